@@ -1,0 +1,73 @@
+// The keys that reach Command1, and the Pause menu command.
+
+#include "game/dropling_main.h"
+
+namespace huestack {
+
+void DroplingMain::Command1_KeyPress(int keyAscii) {
+    switch (keyAscii) {
+    case kKeyPause:
+        mnuPause_Click();
+        break;
+    case kKeyRight:
+        MoveSideways(+1);
+        break;
+    case kKeyLeft:
+        MoveSideways(-1);
+        break;
+    case kKeyDrop:
+    case kKeySpace:
+        Drop();
+        break;
+    case kKeyEscape:
+        mnuExit_Click();
+        break;
+    case kKeyCheat:
+        AskToCheat();
+        break;
+    default:
+        break;
+    }
+}
+
+void DroplingMain::mnuPause_Click() {
+    // Pausing means something only in the player's own game; elsewhere it
+    // would start Timer1 on a demo's block or on a parked one.
+    if (!InPlayersGame()) return;
+    Timer1.Enabled = !Timer1.Enabled;
+}
+
+void DroplingMain::MoveSideways(int step) {
+    // The block of any game under way can be steered, a demo's included;
+    // before the first game and after game over there is none.
+    if (!BlockInPlay()) return;
+    Block& block = Shape[CurShape];
+    CurCol = (block.Left + step * kCellWidth) / kCellWidth;
+    CurRow = block.Top / kCellHeight;
+    const bool wallInTheWay = step > 0 ? block.Left >= kRightmostLeft : block.Left <= 0;
+    if (!wallInTheWay && Board[CurCol][CurRow].IsEmpty()) block.Left += step * kCellWidth;
+}
+
+void DroplingMain::Drop() {
+    if (!BlockInPlay()) return;
+    // The block comes to rest but is not locked: the next tick does that, and
+    // until then it may still slide into a free cell beside it.
+    while (NextLineOk()) Shape[CurShape].Top += kCellHeight;
+}
+
+void DroplingMain::AskToCheat() {
+    if (DemoOn) return;
+    if (!InPlayersGame()) return;
+    if (CheatOn) {
+        CheatOn = false;
+        return;
+    }
+    Timer1.Enabled = false;
+    const bool yes = ports_.dialogs != nullptr &&
+                     ports_.dialogs->AskYesNo("Would you like to cheat?", "Huestack Cheater");
+    // The game goes on after the question, a paused one too.
+    Timer1.Enabled = true;
+    if (yes) CheatOn = true;
+}
+
+}  // namespace huestack

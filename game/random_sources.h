@@ -1,0 +1,73 @@
+#pragma once
+// The random sources of the spawn.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/ports.h"
+
+namespace huestack {
+
+// A small, fast generator (splitmix64) whose state the reseeds stir.
+class MixingGenerator {
+public:
+    explicit MixingGenerator(std::uint64_t seed = 0) : state_(seed) {}
+    void Stir(std::uint64_t entropy) { state_ ^= Mix(entropy + 0x9E3779B97F4A7C15ULL); }
+    double NextUniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+    std::uint64_t Next() { return Mix(state_ += 0x9E3779B97F4A7C15ULL); }
+
+private:
+    static std::uint64_t Mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_;
+};
+
+// The game's own source: reseeded from the time of day before each draw, as
+// the rules ask. The time is mixed into the running state rather than
+// replacing it, so two reseeds within one tick of the clock still give fresh
+// draws.
+class ClockRandom final : public RandomPort {
+public:
+    ClockRandom();
+    void Reseed() override;
+    double Draw() override { return generator_.NextUniform(); }
+
+private:
+    MixingGenerator generator_;
+};
+
+// A reproducible source for the headless player and for tests: the same seed
+// gives the same game. Reseeds change nothing.
+class SeededRandom final : public RandomPort {
+public:
+    explicit SeededRandom(std::uint64_t seed) : generator_(seed) { generator_.Stir(seed); }
+    void Reseed() override {}
+    double Draw() override { return generator_.NextUniform(); }
+
+private:
+    MixingGenerator generator_;
+};
+
+// Plays back chosen spawns: each spawn takes a column 0..3 and a colour
+// index 1..6 in turn; when the script runs out it starts over.
+class ScriptedSpawns final : public RandomPort {
+public:
+    struct Spawn {
+        int column;
+        int colourIndex;
+    };
+    explicit ScriptedSpawns(std::vector<Spawn> spawns) : spawns_(std::move(spawns)) {}
+    void Reseed() override {}
+    double Draw() override;
+    // How many draws have been made: two per spawn.
+    std::size_t Draws() const { return draws_; }
+
+private:
+    std::vector<Spawn> spawns_;
+    std::size_t draws_ = 0;
+};
+
+}  // namespace huestack
