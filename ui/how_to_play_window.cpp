@@ -1,0 +1,114 @@
+#include "ui/how_to_play_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "ui/fonts.h"
+#include "ui/game_icon.h"
+#include "ui/system_colours.h"
+#include "ui/twips.h"
+
+namespace huestack::ui {
+
+namespace {
+
+constexpr char kCaption[] = "How to Play Huestack";
+constexpr ColorValue kLightYellow = 0x0080FFFF;
+constexpr double kFontPoints = 11.25;
+
+constexpr char kAim[] =
+    "Huestack is a falling-block game for one player. "
+    "The object of the game is to keep the blocks low. You accomplish this by placing 3 or 4 "
+    "blocks of the same color together. This will force them to vanish and all blocks above "
+    "them will fall.";
+
+struct KeyLine {
+    const char* name;
+    const char* text;
+    int top;
+};
+
+// The keys as the player presses them; the cheat key stays a secret.
+constexpr KeyLine kKeyLines[] = {
+    {"Label2", "Keys to use are:", 1680},
+    {"Label3", "4 = Left", 2040},
+    {"Label4", "5 or Spacebar = Drop", 2400},
+    {"Label5", "6 = Right", 2760},
+    {"Label6", "0 = Pause", 3120},
+};
+constexpr int kTextLeft = 120;
+
+// The labels let the yellow show through and write in the button-text colour.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    QFont font(kHelpFontFamily);
+    font.setPointSizeF(kFontPoints);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAutoFillBackground(false);
+    label->setForegroundRole(SystemColourRole(kButtonTextColour & 0xFFu));
+    return label;
+}
+
+}  // namespace
+
+Dropling4::Dropling4(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Dropling4"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(GameIcon());
+    // The window is meant to stay where it opens; Qt has no portable way to
+    // forbid moving it, so only the fixed size and the bare title bar say so.
+    setGeometry(PxRect(2610, 765, 4185, 3435));
+    setFixedSize(size());
+
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, ToQColor(kLightYellow));
+    setPalette(yellow);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    // Keys typed here belong to this window, never to the game behind it.
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The aim's box spans the window and lies under the key lines; both show
+    // because neither paints a ground of its own.
+    QLabel* aim = MakeLabel(this, "Label1", QString::fromLatin1(kAim));
+    aim->setWordWrap(true);
+    aim->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    aim->setGeometry(PxRect(kTextLeft, 0, 3975, 3375));
+
+    for (const KeyLine& line : kKeyLines) {
+        QLabel* label = MakeLabel(this, line.name, QString::fromLatin1(line.text));
+        label->move(Px(kTextLeft), Px(line.top));
+        label->adjustSize();
+    }
+}
+
+void Dropling4::mousePressEvent(QMouseEvent* event) {
+    // Presses on the text arrive here as well, since labels pass them on;
+    // only the free strips around the aim's box close the window.
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    if (childAt(event->position().toPoint()) != nullptr) return;
+    close();
+}
+
+void Dropling4::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->key() == Qt::Key_Escape) close();
+}
+
+void Dropling4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace huestack::ui

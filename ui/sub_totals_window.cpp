@@ -1,0 +1,177 @@
+#include "ui/sub_totals_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "ui/fonts.h"
+#include "ui/game_icon.h"
+#include "ui/system_colours.h"
+#include "ui/twips.h"
+
+namespace huestack::ui {
+
+namespace {
+
+constexpr char kCaption[] = "Sub Totals";
+
+constexpr int kTextHeight = 285;
+constexpr int kCountLeft = 2520;
+constexpr int kCountWidth = 690;
+constexpr int kEqualsLeft = 3360;
+constexpr int kEqualsWidth = 180;
+constexpr int kEqualsHeight = 360;
+constexpr int kPointsLeft = 3720;
+constexpr int kPointsWidth = 1290;
+
+constexpr double kFigureFontPoints = 12.0;
+constexpr double kEqualsFontPoints = 15.75;
+
+// One line of the breakdown. The total line has no count and no points per
+// item; the dropped-blocks line's count is not a tally.
+struct Line {
+    int top;
+    const char* textName;
+    const char* text;
+    int textLeft;
+    const char* countName;
+    const char* equalsName;
+    const char* pointsName;
+    int pointsPerItem;
+};
+
+// The captions keep their trailing blanks: they are part of the window's text.
+constexpr Line kLines[] = {
+    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P", 2000},
+    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P", 1000},
+    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P", 2000},
+    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P", 1000},
+    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P", 2000},
+    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P", 250},
+    {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22", "lblDroppedP", 50},
+    {2760, "Label7", "Total Score :", 1080, nullptr, "Label24", "lblTotalScore", 0},
+};
+
+QFont BreakDownFont(double points) {
+    QFont font(kHelpFontFamily);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// Every label of this window wears the default label colours: an opaque
+// button-face ground and button-text lettering.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, double points) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(BreakDownFont(points));
+    label->setBackgroundRole(SystemColourRole(kButtonFaceColour & 0xFFu));
+    label->setForegroundRole(SystemColourRole(kButtonTextColour & 0xFFu));
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+// A label sized to its text. The trailing blanks of a caption count towards
+// its width, as they would on the page.
+void SizeToText(QLabel* label, int left, int top) {
+    label->move(Px(left), Px(top));
+    label->adjustSize();
+    const int advance = label->fontMetrics().horizontalAdvance(label->text());
+    if (advance > label->width()) label->resize(advance, label->height());
+}
+
+QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, int width) {
+    QLabel* label = MakeLabel(parent, name, QStringLiteral("0"), kFigureFontPoints);
+    label->setGeometry(PxRect(left, top, width, kTextHeight));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+// The tally each run line shows, in the order of kLines.
+std::int32_t TallyOfLine(const huestack::MatchTalliesType& tallies, int line) {
+    switch (line) {
+    case 0: return tallies.Diag4;
+    case 1: return tallies.Diag3;
+    case 2: return tallies.Horiz4;
+    case 3: return tallies.Horiz3;
+    case 4: return tallies.Vert4;
+    case 5: return tallies.Vert3;
+    default: return 0;
+    }
+}
+
+constexpr int kRunLines = 6;
+constexpr int kDroppedLine = 6;
+constexpr int kTotalLine = 7;
+
+}  // namespace
+
+BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("BreakDown"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(GameIcon());
+    setGeometry(PxRect(2130, 2010, 5220, 3270));
+    setFixedSize(size());
+    // Escape must reach the window even though nothing on it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    for (const Line& line : kLines) {
+        QLabel* text = MakeLabel(this, line.textName, QString::fromLatin1(line.text),
+                                 kFigureFontPoints);
+        SizeToText(text, line.textLeft, line.top);
+        if (line.countName != nullptr) {
+            MakeNumberLabel(this, line.countName, kCountLeft, line.top, kCountWidth);
+        }
+        QLabel* equals = MakeLabel(this, line.equalsName, QStringLiteral("="), kEqualsFontPoints);
+        equals->setGeometry(PxRect(kEqualsLeft, line.top, kEqualsWidth, kEqualsHeight));
+        MakeNumberLabel(this, line.pointsName, kPointsLeft, line.top, kPointsWidth);
+    }
+
+    Form_Load(game);
+}
+
+void BreakDown::Form_Load(const huestack::DroplingMain& game) {
+    auto labelOf = [this](const char* name) {
+        return findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    };
+
+    for (int i = 0; i < kRunLines; ++i) {
+        labelOf(kLines[i].countName)->setText(QString::number(TallyOfLine(game.MatchTallies, i)));
+    }
+
+    // The game's first block is block 2, and its bonus is wiped when the game
+    // resets the score just after it appears; every block after it counts.
+    const std::int32_t curShape = game.CurShape;
+    const std::int32_t dropped = curShape <= 3 ? curShape : curShape - 2;
+    labelOf(kLines[kDroppedLine].countName)->setText(QString::number(dropped));
+
+    // Each line's points are read back from the count it shows, so the two
+    // columns can never disagree.
+    for (int i = 0; i <= kDroppedLine; ++i) {
+        const qint64 count = labelOf(kLines[i].countName)->text().toLongLong();
+        labelOf(kLines[i].pointsName)
+            ->setText(QString::number(count * static_cast<qint64>(kLines[i].pointsPerItem)));
+    }
+
+    labelOf(kLines[kTotalLine].pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
+}
+
+void BreakDown::mousePressEvent(QMouseEvent* event) {
+    // A press on a label comes here too, because labels let it pass; only
+    // the bare window closes.
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    if (childAt(event->position().toPoint()) != nullptr) return;
+    close();
+}
+
+void BreakDown::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->key() == Qt::Key_Escape) close();
+}
+
+}  // namespace huestack::ui
