@@ -1,0 +1,142 @@
+#pragma once
+// A game under test: scripted spawns, scripted boxes, and boards drawn as
+// text, one string per row from the top, one letter per column:
+//   B blue, G green, K black, Y yellow, R red, W white, . empty.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+
+namespace huestack::testing {
+
+inline int ColourIndexOf(char letter) {
+    switch (letter) {
+    case 'B': return 1;
+    case 'G': return 2;
+    case 'K': return 3;
+    case 'Y': return 4;
+    case 'R': return 5;
+    case 'W': return 6;
+    default: throw std::invalid_argument(std::string("no colour letter: ") + letter);
+    }
+}
+
+inline char LetterOf(const CellText& cell) {
+    if (cell.IsEmpty()) return '.';
+    for (int i = 1; i <= kColourCount; ++i) {
+        if (CellText(kBlockColourTexts[i]) == cell) return "?BGKYRW"[i];
+    }
+    return '?';
+}
+
+// Answers the game's boxes from a queue and remembers what was shown.
+class ScriptedDialogs final : public DialogPort {
+public:
+    struct Shown {
+        std::string kind, text, title;
+    };
+    std::vector<Shown> shown;
+    std::vector<bool> yesNoAnswers;
+    std::vector<std::string> textAnswers;
+
+    void ShowMessage(std::string_view text, std::string_view title) override {
+        shown.push_back({"ok", std::string(text), std::string(title)});
+    }
+    bool AskYesNo(std::string_view text, std::string_view title) override {
+        shown.push_back({"yesno", std::string(text), std::string(title)});
+        if (yesNoAnswers.empty()) return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.erase(yesNoAnswers.begin());
+        return answer;
+    }
+    std::string AskText(std::string_view prompt, std::string_view title,
+                        std::string_view) override {
+        shown.push_back({"text", std::string(prompt), std::string(title)});
+        if (textAnswers.empty()) return {};
+        std::string answer = textAnswers.front();
+        textAnswers.erase(textAnswers.begin());
+        return answer;
+    }
+};
+
+class CountingWindows final : public WindowPort {
+public:
+    std::vector<std::string> opened;
+    void ShowHighScores() override { opened.push_back("High Scores"); }
+    void ShowSubTotals() override { opened.push_back("Sub Totals"); }
+};
+
+class CountingProgram final : public ProgramPort {
+public:
+    int ends = 0;
+    void EndProgram() override { ++ends; }
+};
+
+using Rows = std::array<std::string_view, kRows>;
+
+// A game whose spawns follow the script: column, colour letter, ...
+struct TestGame {
+    explicit TestGame(std::vector<ScriptedSpawns::Spawn> spawns = {{0, 1}})
+        : random(std::move(spawns)),
+          game(GamePorts{&random, &dialogs, &windows, &program, nullptr, nullptr}) {}
+
+    ScriptedSpawns random;
+    ScriptedDialogs dialogs;
+    CountingWindows windows;
+    CountingProgram program;
+    DroplingMain game;
+
+    // Puts landed blocks where the rows show them, as a game would have left
+    // them: each with its pool index, colour text and place agreeing. Pool
+    // indices are given from the bottom row up; CurShape ends on the last one.
+    void Arrange(const Rows& rows) {
+        game.ClearBoard();
+        game.HideUsedBlocks();
+        game.CurShape = 1;
+        for (int row = kRows - 1; row >= 0; --row) {
+            for (int col = 0; col < kColumns; ++col) {
+                const char letter = rows[row].at(col);
+                if (letter == '.') continue;
+                const int index = ColourIndexOf(letter);
+                Block& block = game.Shape[++game.CurShape];
+                block = Block{col * kCellWidth, row * kCellHeight, kBlockColours[index],
+                              kMenuColour,      kBorderSolid,      4,
+                              true};
+                game.Board[col][row].Assign(kBlockColourTexts[index]);
+                game.BoardShape[col][row] = game.CurShape;
+            }
+        }
+    }
+
+    std::vector<std::string> Drawn() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < kRows; ++row) {
+            std::string line;
+            for (int col = 0; col < kColumns; ++col) line += LetterOf(game.Board[col][row]);
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    // Ticks Timer1 until the falling block locks (the next block is spawned)
+    // or the game ends. Returns the number of ticks.
+    int TickUntilLocked(int limit = 64) {
+        const std::int32_t block = game.CurShape;
+        for (int ticks = 1; ticks <= limit; ++ticks) {
+            game.Timer1_Timer();
+            if (game.CurShape != block || !game.BlockInPlay()) return ticks;
+        }
+        return -1;
+    }
+};
+
+inline std::vector<std::string> ToVector(const Rows& rows) {
+    return {rows.begin(), rows.end()};
+}
+
+}  // namespace huestack::testing
