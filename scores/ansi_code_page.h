@@ -1,0 +1,19 @@
+#pragma once
+// Names are kept in the score file as single bytes of the Windows-1252 code
+// page, while the rest of the game speaks UTF-8. These two conversions are
+// the only places where the two meet.
+
+#include <string>
+#include <string_view>
+
+namespace huestack {
+
+// One byte per character. A character the code page has no byte for becomes
+// '?', and so does every byte that is not part of valid UTF-8.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// Every byte stands for one character. The five bytes the code page leaves
+// undefined show as U+FFFD.
+std::string AnsiToUtf8(std::string_view ansi);
+
+}  // namespace huestack

@@ -1,0 +1,53 @@
+#pragma once
+// The top-ten table as the game and the High Scores window use it: each call
+// reads or writes the score file once. A file that cannot be read or written
+// is reported to the player in one box per call, naming the file and the
+// reason; the game goes on and the next call tries again.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "game/ports.h"
+#include "scores/record_file.h"
+#include "scores/score_table.h"
+
+namespace huestack {
+
+inline constexpr std::string_view kHighScoreFileName = "DroplingHighScore.dat";
+inline constexpr std::string_view kHighScoresTitle = "High Scores";
+
+class HighScoreBook : public HighScorePort {
+public:
+    HighScoreBook(std::filesystem::path path, DialogPort& dialogs);
+    HighScoreBook(HighScoreFile file, DialogPort& dialogs);
+
+    // --- What the game asks at start-up and at game over ------------------
+    // Gives an empty file its blank record; a file with anything in it is
+    // left alone.
+    void InitHighScoreFile() override;
+    std::optional<std::int32_t> BestStoredScore() override;
+    // Unreadable file: false, after the box.
+    bool NewHighScore(double score) override;
+    void UpdateHighScore(bool demoOn, double score, double level) override;
+
+    // --- What the High Scores window does -----------------------------------
+    // Sorts the table, keeps its best ten and writes them back in one step.
+    // Nothing when the file could not be read. When only the writing failed,
+    // the sorted table is still returned and the file keeps its old table.
+    std::optional<TopTenTable> LoadTopTen();
+    // Leaves the table with just the blank record. False when the file could
+    // not be replaced; it then keeps its old table.
+    bool ClearScores();
+
+    const HighScoreFile& File() const { return file_; }
+
+private:
+    void Tell(const ScoreFileError& error);
+
+    HighScoreFile file_;
+    DialogPort& dialogs_;
+};
+
+}  // namespace huestack

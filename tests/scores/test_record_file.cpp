@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "score_fixtures.h"
+#include "scores/record_file.h"
+
+namespace huestack {
+namespace {
+
+using testing::Bytes;
+using testing::BytesOf;
+using testing::Entry;
+using testing::FullDiskWriter;
+using testing::NamesIn;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class RecordFileTest : public testing::ScoreFolderTest {
+protected:
+    const std::vector<HighScoreRecord> four_ = {Entry("Ann", 300, 3), Entry("Bob", 900, 7),
+                                                Entry("Cal", 300, 2), Entry("Dee", 500, 4)};
+
+    // The message names the file and gives the system's reason.
+    void ExpectFailure(const std::function<void()>& action, const std::string& reason) {
+        try {
+            action();
+            ADD_FAILURE() << "no error for " << reason;
+        } catch (const ScoreFileError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(path_.string()), std::string::npos) << text;
+            EXPECT_NE(text.find(reason), std::string::npos) << text;
+        }
+    }
+};
+
+TEST_F(RecordFileTest, ReadingCreatesAMissingFileAndItsFolders) {
+    const auto deep = folder_ / "a" / "b" / "DroplingHighScore.dat";
+    const ScoreFileContents contents = HighScoreFile(deep).Read();
+    EXPECT_TRUE(contents.records.empty());
+    EXPECT_EQ(contents.length, 0u);
+    ASSERT_TRUE(std::filesystem::is_regular_file(deep));
+    EXPECT_EQ(std::filesystem::file_size(deep), 0u);
+}
+
+TEST_F(RecordFileTest, ADamagedFileIsReadAsItsWholeRecordsAndLeftAsItIs) {
+    for (std::size_t whole : {0u, 1u, 4u}) {
+        for (std::size_t stray : {1u, 7u, 30u}) {
+            Bytes bytes = BytesOf(std::vector(four_.begin(), four_.begin() + whole));
+            bytes.insert(bytes.end(), stray, 0xAB);
+            WriteBytes(path_, bytes);
+
+            const ScoreFileContents contents = HighScoreFile(path_).Read();
+            EXPECT_EQ(contents.records, std::vector(four_.begin(), four_.begin() + whole))
+                << whole << " records and " << stray << " stray bytes";
+            EXPECT_EQ(contents.length, bytes.size());
+            EXPECT_EQ(ReadBytes(path_), bytes);
+        }
+    }
+}
+
+TEST_F(RecordFileTest, AppendAddsTheRecordAfterTheOthers) {
+    WriteBytes(path_, BytesOf({four_[0], four_[1]}));
+    HighScoreFile(path_).Append(four_[2]);
+    EXPECT_EQ(ReadBytes(path_), BytesOf({four_[0], four_[1], four_[2]}));
+}
+
+TEST_F(RecordFileTest, AppendToADamagedFileStartsTheRecordOnARecordBoundary) {
+    Bytes bytes = BytesOf({four_[0], four_[1]});
+    bytes.insert(bytes.end(), 7, 0xAB);
+    WriteBytes(path_, bytes);
+
+    HighScoreFile(path_).Append(four_[2]);
+
+    EXPECT_EQ(ReadBytes(path_), BytesOf({four_[0], four_[1], four_[2]}));
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
+}
+
+TEST_F(RecordFileTest, AnAppendThatRunsOutOfDiskLeavesTheRecordsBeforeIt) {
+    const Bytes before = BytesOf({four_[0], four_[1]});
+    for (std::size_t budget = 0; budget < kRecordSize; ++budget) {
+        WriteBytes(path_, before);
+        FullDiskWriter disk(budget);
+        ExpectFailure([&] { HighScoreFile(path_, disk).Append(four_[2]); }, "No space left on device");
+        EXPECT_EQ(ReadBytes(path_), before) << "disk full after " << budget << " bytes";
+    }
+}
+
+TEST_F(RecordFileTest, ReplaceWritesExactlyTheNewTable) {
+    WriteBytes(path_, BytesOf(four_));
+    HighScoreFile(path_).Replace(std::vector{four_[3], four_[1]});
+    EXPECT_EQ(ReadBytes(path_), BytesOf({four_[3], four_[1]}));
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
+}
+
+TEST_F(RecordFileTest, AReplaceThatRunsOutOfDiskLeavesTheOldTableWhole) {
+    const Bytes before = BytesOf(four_);
+    const std::vector<HighScoreRecord> ten(10, Entry("Eve", 100, 2));
+    for (std::size_t budget = 0; budget < ten.size() * kRecordSize; budget += 3) {
+        WriteBytes(path_, before);
+        FullDiskWriter disk(budget);
+        ExpectFailure([&] { HighScoreFile(path_, disk).Replace(ten); }, "No space left on device");
+        EXPECT_EQ(ReadBytes(path_), before) << "disk full after " << budget << " bytes";
+        EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"})
+            << "the half-written table is left lying about";
+    }
+}
+
+TEST_F(RecordFileTest, AFolderThatCannotBeMadeIsReportedForEveryOperation) {
+    // A plain file where the folder should be stops root as well as anyone.
+    WriteBytes(folder_ / "blocked", {1, 2, 3});
+    path_ = folder_ / "blocked" / "DroplingHighScore.dat";
+    const HighScoreFile file(path_);
+    ExpectFailure([&] { file.Read(); }, "Not a directory");
+    ExpectFailure([&] { file.Append(four_[0]); }, "Not a directory");
+    ExpectFailure([&] { file.Replace(four_); }, "Not a directory");
+}
+
+TEST_F(RecordFileTest, AFileThatCannotBeReadIsReported) {
+    std::filesystem::create_directory(path_);
+    ExpectFailure([&] { HighScoreFile(path_).Read(); }, "Is a directory");
+    ExpectFailure([&] { HighScoreFile(path_).Replace(four_); }, "Is a directory");
+}
+
+TEST_F(RecordFileTest, AFolderWithoutWritePermissionKeepsItsTable) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root; the blocked-folder case covers the rest";
+    }
+    WriteBytes(path_, BytesOf(four_));
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::owner_exec);
+    ExpectFailure([&] { HighScoreFile(path_).Replace(std::vector{four_[0]}); }, "Permission denied");
+    // The file itself is still writable, so a record can still be added.
+    HighScoreFile(path_).Append(four_[1]);
+    std::vector<HighScoreRecord> expected = four_;
+    expected.push_back(four_[1]);
+    EXPECT_EQ(ReadBytes(path_), BytesOf(expected));
+}
+
+}  // namespace
+}  // namespace huestack
