@@ -72,13 +72,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, double
     return label;
 }
 
-// A label sized to its text. The trailing blanks of a caption count towards
-// its width, as they would on the page.
 void SizeToText(QLabel* label, int left, int top) {
     label->move(Px(left), Px(top));
     label->adjustSize();
-    const int advance = label->fontMetrics().horizontalAdvance(label->text());
-    if (advance > label->width()) label->resize(advance, label->height());
 }
 
 QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, int width) {
