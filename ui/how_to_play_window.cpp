@@ -65,8 +65,8 @@ Dropling4::Dropling4(QWidget* parent)
     setWindowIcon(GameIcon());
     // The window is meant to stay where it opens; Qt has no portable way to
     // forbid moving it, so only the fixed size and the bare title bar say so.
-    setGeometry(PxRect(2610, 765, 4185, 3435));
-    setFixedSize(size());
+    setFixedSize(Px(4185), Px(3435));
+    move(Px(2610), Px(765));
 
     QPalette yellow = palette();
     yellow.setColor(QPalette::Window, ToQColor(kLightYellow));

@@ -110,8 +110,10 @@ BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
-    setGeometry(PxRect(2130, 2010, 5220, 3270));
-    setFixedSize(size());
+    // The place is the window's own, frame included, as for every window of
+    // the game; the size is the client area's.
+    setFixedSize(Px(5220), Px(3270));
+    move(Px(2130), Px(2010));
     // Escape must reach the window even though nothing on it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 

@@ -78,8 +78,9 @@ void TestHowToPlayWindow::windowLooksAsDesigned() {
     QVERIFY(!flags.testFlag(Qt::Tool));
     QVERIFY(!window->windowIcon().isNull());
 
-    // 4185 x 3435 twips at left 2610, top 765.
-    QCOMPARE(window->geometry(), QRect(174, 51, 279, 229));
+    // A client area of 4185 x 3435 twips; the window at left 2610, top 765.
+    QCOMPARE(window->size(), QSize(279, 229));
+    QCOMPARE(window->pos(), QPoint(174, 51));
     QCOMPARE(window->minimumSize(), QSize(279, 229));
     QCOMPARE(window->maximumSize(), QSize(279, 229));
 

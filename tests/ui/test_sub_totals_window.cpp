@@ -226,8 +226,9 @@ void TestSubTotalsWindow::windowLooksAsDesigned() {
     QVERIFY(!flags.testFlag(Qt::Tool));
     QVERIFY(!window->windowIcon().isNull());
 
-    // 5220 x 3270 twips at left 2130, top 2010, in pixels of 15 twips.
-    QCOMPARE(window->geometry(), QRect(142, 134, 348, 218));
+    // A client area of 5220 x 3270 twips; the window at left 2130, top 2010.
+    QCOMPARE(window->size(), QSize(348, 218));
+    QCOMPARE(window->pos(), QPoint(142, 134));
     QCOMPARE(window->minimumSize(), QSize(348, 218));
     QCOMPARE(window->maximumSize(), QSize(348, 218));
 }
