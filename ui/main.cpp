@@ -1,12 +1,40 @@
+// Huestack: the program opens its main window and plays until Exit.
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 
+#include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
 
+namespace {
+
+bool HasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    // A chosen platform plugin (offscreen, vnc, ...) needs no display.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (!HasDisplay()) {
+        std::fputs("Huestack needs a graphical display; none was found (no DISPLAY). "
+                   "To run it without a screen, use: xvfb-run -a ./build/huestack\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("huestack");
     huestack::ui::RegisterFontSubstitutes();
     QApplication::setWindowIcon(huestack::ui::GameIcon());
-    return 0;
+
+    huestack::ui::DroplingMainWindow window;
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,122 @@
+#pragma once
+// A main window with scripted ports: spawns chosen in advance, boxes answered
+// from a script (and what the timers were doing while each box was open), an
+// end of program that is only counted, and a score table that never lets a
+// score in.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/ports.h"
+#include "game/random_sources.h"
+#include "ui/dropling_main_window.h"
+
+namespace test {
+
+inline QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class ScriptedDialogs final : public huestack::DialogPort {
+public:
+    struct Box {
+        QString kind;  // "message", "yesno" or "text"
+        QString text;
+        QString title;
+        bool timer1Running;
+        bool timer2Running;
+    };
+
+    const huestack::ui::DroplingMainWindow* window = nullptr;
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::string> textAnswers;
+    std::vector<Box> boxes;
+
+    void ShowMessage(std::string_view text, std::string_view title) override {
+        Record("message", text, title);
+    }
+    bool AskYesNo(std::string_view text, std::string_view title) override {
+        Record("yesno", text, title);
+        if (yesNoAnswers.empty()) return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+    std::string AskText(std::string_view prompt, std::string_view title, std::string_view) override {
+        Record("text", prompt, title);
+        if (textAnswers.empty()) return {};
+        std::string answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    void Record(const char* kind, std::string_view text, std::string_view title) {
+        const bool t1 = window != nullptr && window->Timer1().isActive();
+        const bool t2 = window != nullptr && window->Timer2().isActive();
+        boxes.push_back({kind, Q(text), Q(title), t1, t2});
+    }
+};
+
+class CountedExit final : public huestack::ProgramPort {
+public:
+    int ends = 0;
+    void EndProgram() override { ++ends; }
+};
+
+class CountedWindows final : public huestack::WindowPort {
+public:
+    QStringList shown;
+    void ShowHighScores() override { shown.push_back("HighScores"); }
+    void ShowSubTotals() override { shown.push_back("SubTotals"); }
+};
+
+// A table whose best is `best` and that no score enters.
+class ClosedTable final : public huestack::HighScorePort {
+public:
+    std::int32_t best = 0;
+    int inits = 0;
+    int updates = 0;
+    void InitHighScoreFile() override { ++inits; }
+    std::optional<std::int32_t> BestStoredScore() override { return best; }
+    bool NewHighScore(double) override { return false; }
+    void UpdateHighScore(bool, double, double) override { ++updates; }
+};
+
+struct Rig {
+    explicit Rig(std::vector<huestack::ScriptedSpawns::Spawn> spawns = {{0, 1}},
+                 std::int32_t best = 0, bool ownWindows = false)
+        : spawns(std::move(spawns)) {
+        table.best = best;
+        huestack::ui::MainWindowPorts ports;
+        ports.random = &this->spawns;
+        ports.dialogs = &dialogs;
+        ports.program = &program;
+        ports.highScores = &table;
+        if (!ownWindows) ports.windows = &windows;
+        ports.scoreFile = folder.filePath("DroplingHighScore.dat");
+        window = std::make_unique<huestack::ui::DroplingMainWindow>(ports);
+        dialogs.window = window.get();
+    }
+
+    huestack::DroplingMain& Game() { return window->Game(); }
+
+    QTemporaryDir folder;
+    huestack::ScriptedSpawns spawns;
+    ScriptedDialogs dialogs;
+    CountedExit program;
+    CountedWindows windows;
+    ClosedTable table;
+    std::unique_ptr<huestack::ui::DroplingMainWindow> window;
+};
+
+}  // namespace test

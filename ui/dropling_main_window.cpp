@@ -1,0 +1,493 @@
+#include "ui/dropling_main_window.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "game/colours.h"
+#include "game/random_sources.h"
+#include "ui/before_each_box.h"
+#include "ui/colour_picture.h"
+#include "ui/fonts.h"
+#include "ui/frame_shape.h"
+#include "ui/game_icon.h"
+#include "ui/immediate_exit.h"
+#include "ui/key_button.h"
+#include "ui/qt_dialogs.h"
+#include "ui/system_colours.h"
+#include "ui/twips.h"
+#include "ui/value_label.h"
+#include "ui/well_view.h"
+
+// The parts of the game that other folders build; each command joins the
+// menu once its code is there.
+#if __has_include("ai/demo_games.h")
+#include "ai/demo_games.h"
+#define HUESTACK_HAS_DEMOS 1
+#endif
+#if __has_include("ai/placement_chooser.h")
+#include "ai/placement_chooser.h"
+#define HUESTACK_HAS_COMPUTER_PLAYER 1
+#endif
+#if __has_include("scores/high_score_book.h")
+#include "scores/high_score_book.h"
+#define HUESTACK_HAS_SCORES 1
+#endif
+#if defined(HUESTACK_HAS_SCORES) && __has_include("ui/high_scores_window.h")
+#include "ui/high_scores_window.h"
+#define HUESTACK_HAS_HIGH_SCORES_WINDOW 1
+#endif
+#if __has_include("ui/sub_totals_window.h")
+#include "ui/sub_totals_window.h"
+#define HUESTACK_HAS_SUB_TOTALS_WINDOW 1
+#endif
+#if __has_include("ui/how_to_play_window.h")
+#include "ui/how_to_play_window.h"
+#define HUESTACK_HAS_HOW_TO_PLAY_WINDOW 1
+#endif
+
+namespace huestack {
+#ifndef HUESTACK_HAS_SCORES
+// Without the score code the window keeps no book; the game then runs with no
+// high-score table at all.
+class HighScoreBook {};
+#endif
+}  // namespace huestack
+
+namespace huestack::ui {
+
+namespace {
+
+// The window, in twips.
+inline constexpr int kClientWidth = 4575;
+inline constexpr int kClientHeight = 5775;
+inline constexpr int kWindowLeft = 2415;
+inline constexpr int kWindowTop = 675;
+inline constexpr int kFrameBorderWidth = 3;  // pixels
+
+struct CaptionPlace {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+};
+
+struct ValuePlace {
+    const char* name;
+    NumberCaption DroplingMain::*caption;
+    int top;
+};
+
+// The counters' column: a caption sized to its text above each value box.
+constexpr CaptionPlace kCaptions[] = {
+    {"Label1", "Current Score", 3000, 0},
+    {"Label2", "Level", 3480, 840},
+    {"Label3", "High Score", 3120, 1680},
+    {"Label4", "3 in a Row", 3240, 2520},
+    {"Label5", "4 in a Row", 3240, 3360},
+};
+constexpr ValuePlace kValues[] = {
+    {"lblScore", &DroplingMain::lblScore, 360},
+    {"lblLevel", &DroplingMain::lblLevel, 1200},
+    {"lblHighScore", &DroplingMain::lblHighScore, 2040},
+    {"lbl3InARow", &DroplingMain::lbl3InARow, 2880},
+    {"lbl4InARow", &DroplingMain::lbl4InARow, 3720},
+};
+inline constexpr int kValueLeft = 3000;
+inline constexpr int kValueWidth = 1575;
+inline constexpr int kValueHeight = 375;
+
+void SetLabelColours(QLabel& label, ColorValue text) {
+    QPalette colours = label.palette();
+    colours.setColor(QPalette::WindowText, ToQColor(text, colours));
+    colours.setColor(QPalette::Window, ToQColor(kButtonFaceColour, colours));
+    label.setPalette(colours);
+    label.setAutoFillBackground(true);
+    label.setFont(LabelFont());
+    label.setFocusPolicy(Qt::NoFocus);
+}
+
+void MirrorTimer(QTimer& timer, const TimerState& state) {
+    if (timer.interval() != state.Interval) {
+        // A running QTimer restarts on a new interval, which is what the next
+        // tick of a shortened fall should count from anyway.
+        timer.setInterval(state.Interval);
+    }
+    // A QTimer of interval 0 would fire on every pass of the event loop; the
+    // game's timer of interval 0 never fires.
+    const bool run = state.Fires();
+    if (run && !timer.isActive()) timer.start();
+    if (!run && timer.isActive()) timer.stop();
+}
+
+std::filesystem::path ToPath(const QString& file) {
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+}  // namespace
+
+QString DefaultScoreFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + "/DroplingHighScore.dat";
+}
+
+// Game over opens the secondary windows through this.
+class DroplingMainWindow::OwnWindows final : public WindowPort {
+public:
+    explicit OwnWindows(DroplingMainWindow& window) : window_(window) {}
+    void ShowHighScores() override { window_.ShowHighScores(); }
+    void ShowSubTotals() override { window_.ShowSubTotals(); }
+
+private:
+    DroplingMainWindow& window_;
+};
+
+DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName("DroplingMain");
+
+    DialogPort* boxes = ports.dialogs;
+    if (boxes == nullptr) {
+        ownDialogs_ = std::make_unique<QtDialogs>(this);
+        boxes = ownDialogs_.get();
+    }
+    dialogs_ = std::make_unique<BeforeEachBox>(*boxes, [this] { Refresh(); });
+
+#ifdef HUESTACK_HAS_SCORES
+    const QString scoreFile = ports.scoreFile.isEmpty() ? DefaultScoreFile() : ports.scoreFile;
+    book_ = std::make_unique<HighScoreBook>(ToPath(scoreFile), *dialogs_);
+    if (ports.highScores == nullptr) ports.highScores = book_.get();
+#endif
+    if (ports.random == nullptr) {
+        ownRandom_ = std::make_unique<ClockRandom>();
+        ports.random = ownRandom_.get();
+    }
+    if (ports.program == nullptr) {
+        ownProgram_ = std::make_unique<ImmediateExit>();
+        ports.program = ownProgram_.get();
+    }
+    if (ports.windows == nullptr) {
+        ownWindows_ = std::make_unique<OwnWindows>(*this);
+        ports.windows = ownWindows_.get();
+    }
+#ifdef HUESTACK_HAS_COMPUTER_PLAYER
+    if (ports.placement == nullptr) {
+        ownPlacement_ = std::make_unique<ComputerPlayer>();
+        ports.placement = ownPlacement_.get();
+    }
+#endif
+
+    GamePorts gamePorts;
+    gamePorts.random = ports.random;
+    gamePorts.dialogs = dialogs_.get();
+    gamePorts.windows = ports.windows;
+    gamePorts.program = ports.program;
+    gamePorts.highScores = ports.highScores;
+    gamePorts.placement = ports.placement;
+    game_ = std::make_unique<DroplingMain>(gamePorts);
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    timer2_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &DroplingMainWindow::Timer1_Timer);
+    connect(&timer2_, &QTimer::timeout, this, &DroplingMainWindow::Timer2_Timer);
+
+    BuildWindow();
+
+    game_->Form_Load();
+    Refresh();
+}
+
+DroplingMainWindow::~DroplingMainWindow() {
+    // The secondary windows go first: they hold references to the game and
+    // tell this window when they close.
+    delete highScoresWindow_.data();
+    delete subTotalsWindow_.data();
+    delete howToPlayWindow_.data();
+}
+
+void DroplingMainWindow::BuildWindow() {
+    setWindowTitle("Huestack");
+    setWindowIcon(GameIcon());
+    // Sizable, with a minimise button but none to maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    // The client area holds its controls at fixed places; a larger window
+    // just shows more of it, Command1 included.
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    QPalette background = client->palette();
+    background.setColor(QPalette::Window, ToQColor(kMenuColour, background));
+    client->setPalette(background);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    BuildControls(client);
+    BuildMenus();
+
+    resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->heightForWidth(Px(kClientWidth)));
+    move(Px(kWindowLeft), Px(kWindowTop));
+}
+
+void DroplingMainWindow::BuildControls(QWidget* client) {
+    // Stacking follows creation: the blocks at the bottom, the frame of the
+    // well over them, the frame of the picture over the picture.
+    well_ = new WellView(*game_, client);
+    well_->setObjectName("Shape");
+    well_->setGeometry(PxRect(0, 0, 2895, 5775));
+
+    auto* shape1 = new FrameShape(kInactiveTitleColour, kFrameBorderWidth, client);
+    shape1->setObjectName("Shape1");
+    shape1->setGeometry(PxRect(0, 0, 2895, 5775));
+
+    auto* image1 = new ColourPicture(client);
+    image1->setObjectName("Image1");
+    image1->setGeometry(PxRect(3000, 4200, 1575, 1575));
+
+    auto* shape2 = new FrameShape(kInactiveTitleColour, kFrameBorderWidth, client);
+    shape2->setObjectName("Shape2");
+    shape2->setGeometry(PxRect(3000, 4200, 1575, 1575));
+
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
+        const CaptionPlace& place = kCaptions[i];
+        auto* caption = new QLabel(QString::fromLatin1(place.caption), client);
+        caption->setObjectName(place.name);
+        caption->setTextFormat(Qt::PlainText);
+        SetLabelColours(*caption, kYellow);
+        caption->move(Px(place.left), Px(place.top));
+        caption->adjustSize();
+
+        const ValuePlace& value = kValues[i];
+        auto* label = new ValueLabel(client);
+        label->setObjectName(value.name);
+        SetLabelColours(*label, kBlue);
+        label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
+        const NumberCaption& number = (*game_).*(value.caption);
+        label->setText(QString::fromStdString(number.Text()));
+        counters_.push_back({&number, label, number.Text()});
+    }
+
+    auto* command1 = new KeyButton("Command1", client);
+    command1->setObjectName("Command1");
+    command1->setGeometry(PxRect(4800, 6120, 1215, 495));
+    connect(command1, &KeyButton::KeyPress, this, &DroplingMainWindow::Command1_KeyPress);
+    command1_ = command1;
+    command1_->setFocus(Qt::OtherFocusReason);
+}
+
+void DroplingMainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addCommand = [this](QWidget* menu, const char* name, const char* caption,
+                             void (DroplingMainWindow::*handler)()) {
+        auto* action = new QAction(QString::fromLatin1(caption), this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        return action;
+    };
+
+    addCommand(bar, "mnuStart", "&New Game", &DroplingMainWindow::mnuStart_Click);
+    mnuPause_ = addCommand(bar, "mnuPause", "&Pause", &DroplingMainWindow::mnuPause_Click);
+    mnuPause_->setVisible(false);
+
+    auto* options = new QMenu("&Options", bar);
+    options->setObjectName("mnuOptions");
+#ifdef HUESTACK_HAS_HIGH_SCORES_WINDOW
+    addCommand(options, "mnuHighScores", "High Scores", &DroplingMainWindow::mnuHighScores_Click);
+#endif
+#ifdef HUESTACK_HAS_SUB_TOTALS_WINDOW
+    addCommand(options, "mnuSubTotals", "Sub Totals", &DroplingMainWindow::mnuSubTotals_Click);
+#endif
+#ifdef HUESTACK_HAS_DEMOS
+    auto* demo = new QMenu("Demo", options);
+    demo->setObjectName("mnuDemo");
+    addCommand(demo, "mnuFastDemo", "Fast", &DroplingMainWindow::mnuFastDemo_Click);
+    addCommand(demo, "mnuSlowDemo", "Slow", &DroplingMainWindow::mnuSlowDemo_Click);
+    options->addMenu(demo);
+#endif
+    if (!options->isEmpty()) bar->addMenu(options);
+
+    auto* help = new QMenu("&Help", bar);
+    help->setObjectName("mnuHelp");
+    addCommand(help, "mnuAbout", "About Game", &DroplingMainWindow::mnuAbout_Click);
+#ifdef HUESTACK_HAS_HOW_TO_PLAY_WINDOW
+    addCommand(help, "mnuHowToPlay", "How to Play", &DroplingMainWindow::mnuHowToPlay_Click);
+#endif
+    bar->addMenu(help);
+
+    addCommand(bar, "mnuExit", "E&xit", &DroplingMainWindow::mnuExit_Click);
+}
+
+// --- Showing the game ------------------------------------------------------
+
+void DroplingMainWindow::Refresh() {
+    // A box can open while the window is still being built (a score file that
+    // cannot be read at start-up); there is nothing to show yet.
+    if (well_ == nullptr) return;
+    RefreshLabels();
+    if (mnuPause_->isVisible() != game_->mnuPause.Visible) mnuPause_->setVisible(game_->mnuPause.Visible);
+    well_->Refresh();
+    MirrorTimers();
+}
+
+void DroplingMainWindow::RefreshLabels() {
+    for (CounterLabel& counter : counters_) {
+        std::string text = counter.caption->Text();
+        if (text == counter.shown) continue;
+        counter.label->setText(QString::fromStdString(text));
+        counter.shown = std::move(text);
+    }
+}
+
+void DroplingMainWindow::ShowBestScore() { RefreshLabels(); }
+
+void DroplingMainWindow::MirrorTimers() {
+    MirrorTimer(timer1_, game_->Timer1);
+    MirrorTimer(timer2_, game_->Timer2);
+}
+
+// --- The window's events ---------------------------------------------------
+
+void DroplingMainWindow::mnuStart_Click() {
+    game_->mnuStart_Click();
+    // The game stopped both timers before it started its own: the fall of
+    // the first block is counted from now.
+    timer1_.stop();
+    timer2_.stop();
+    Refresh();
+    command1_->setFocus(Qt::OtherFocusReason);
+}
+
+void DroplingMainWindow::mnuPause_Click() {
+    game_->mnuPause_Click();
+    Refresh();
+}
+
+void DroplingMainWindow::mnuExit_Click() {
+    game_->mnuExit_Click();
+    Refresh();
+}
+
+void DroplingMainWindow::mnuFastDemo_Click() {
+#ifdef HUESTACK_HAS_DEMOS
+    huestack::mnuFastDemo_Click(*game_);
+    timer1_.stop();
+    timer2_.stop();
+    Refresh();
+#endif
+}
+
+void DroplingMainWindow::mnuSlowDemo_Click() {
+#ifdef HUESTACK_HAS_DEMOS
+    huestack::mnuSlowDemo_Click(*game_);
+    timer1_.stop();
+    timer2_.stop();
+    Refresh();
+#endif
+}
+
+void DroplingMainWindow::mnuHighScores_Click() { ShowHighScores(); }
+void DroplingMainWindow::mnuSubTotals_Click() { ShowSubTotals(); }
+void DroplingMainWindow::mnuHowToPlay_Click() { ShowHowToPlay(); }
+
+void DroplingMainWindow::mnuAbout_Click() {
+    // The game goes on behind the box: its timers are left as they are.
+    dialogs_->ShowMessage(kAboutText, kAboutTitle);
+    Refresh();
+}
+
+void DroplingMainWindow::Timer1_Timer() {
+    game_->Timer1_Timer();
+    Refresh();
+}
+
+void DroplingMainWindow::Timer2_Timer() {
+    game_->Timer2_Timer();
+    Refresh();
+}
+
+void DroplingMainWindow::Command1_KeyPress(int keyAscii) {
+    game_->Command1_KeyPress(keyAscii);
+    Refresh();
+}
+
+void DroplingMainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the main window is Exit, whichever other window is open.
+    game_->mnuExit_Click();
+    QMainWindow::closeEvent(event);
+}
+
+// --- The secondary windows -------------------------------------------------
+
+void DroplingMainWindow::BringUp(QWidget* window) {
+    if (window == nullptr) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+namespace {
+
+// A window of its own that goes when it is closed and belongs to the main
+// window, so that it never outlives the game it shows.
+void MakeSecondary(QWidget* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->isWindow()) window->setWindowFlag(Qt::Window, true);
+}
+
+}  // namespace
+
+void DroplingMainWindow::ShowHighScores() {
+#ifdef HUESTACK_HAS_HIGH_SCORES_WINDOW
+    if (!highScoresWindow_) {
+        auto* window = new Dropling2(*game_, *book_, *dialogs_, this);
+        MakeSecondary(window);
+        // The table's window writes the best score (at load, and "0" when it
+        // clears the table): show it whenever it says so, and when it goes.
+        const int changed = window->metaObject()->indexOfSignal("highScoreChanged()");
+        if (changed >= 0) {
+            connect(window, window->metaObject()->method(changed), this,
+                    metaObject()->method(metaObject()->indexOfSlot("ShowBestScore()")));
+        }
+        connect(window, &QObject::destroyed, this, [this] { Refresh(); });
+        highScoresWindow_ = window;
+    }
+    BringUp(highScoresWindow_);
+    RefreshLabels();
+#endif
+}
+
+void DroplingMainWindow::ShowSubTotals() {
+#ifdef HUESTACK_HAS_SUB_TOTALS_WINDOW
+    if (!subTotalsWindow_) {
+        auto* window = new BreakDown(*game_, this);
+        MakeSecondary(window);
+        subTotalsWindow_ = window;
+    }
+    BringUp(subTotalsWindow_);
+#endif
+}
+
+void DroplingMainWindow::ShowHowToPlay() {
+#ifdef HUESTACK_HAS_HOW_TO_PLAY_WINDOW
+    if (!howToPlayWindow_) {
+        auto* window = new Dropling4(this);
+        MakeSecondary(window);
+        howToPlayWindow_ = window;
+    }
+    BringUp(howToPlayWindow_);
+#endif
+}
+
+}  // namespace huestack::ui

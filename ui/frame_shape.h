@@ -1,0 +1,29 @@
+#pragma once
+// A rectangle with a border and no fill, such as the frames round the well
+// and round the colour picture: the window background shows through.
+
+#include <QWidget>
+
+#include "game/colours.h"
+
+class QPainter;
+
+namespace huestack::ui {
+
+class FrameShape final : public QWidget {
+    Q_OBJECT
+public:
+    FrameShape(ColorValue borderColour, int borderWidth, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorValue borderColour_;
+    int borderWidth_;
+};
+
+// Paints a border `width` pixels wide just inside `rect`.
+void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QColor& colour);
+
+}  // namespace huestack::ui

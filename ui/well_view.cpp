@@ -1,0 +1,82 @@
+#include "ui/well_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include "ui/frame_shape.h"
+#include "ui/system_colours.h"
+#include "ui/twips.h"
+
+namespace huestack::ui {
+
+namespace {
+
+// A block is a cell plus one pixel each way, so neighbours share an edge line.
+inline constexpr int kBlockWidth = 735;   // twips
+inline constexpr int kBlockHeight = 375;  // twips
+
+}  // namespace
+
+WellView::WellView(const DroplingMain& game, QWidget* parent) : QWidget(parent), game_(game) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QRect WellView::BlockRect(std::int32_t left, std::int32_t top) {
+    return QRect(Px(left), Px(top), Px(kBlockWidth), Px(kBlockHeight));
+}
+
+void WellView::TakeSnapshot(std::vector<DrawnBlock>& into) const {
+    into.clear();
+    const QRect view = rect();
+    const auto count = static_cast<std::int32_t>(game_.Shape.size());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Block& block = game_.Shape[i];
+        if (!block.Visible) continue;
+        const QRect place = BlockRect(block.Left, block.Top);
+        if (!place.intersects(view)) continue;
+        const int borderWidth = block.BorderStyle == kBorderSolid ? block.BorderWidth : 0;
+        into.push_back({i, place, block.FillColor, block.BorderColor, borderWidth});
+    }
+}
+
+void WellView::Refresh() {
+    TakeSnapshot(next_);
+    if (next_ == drawn_) return;
+
+    // Both lists are in pool order: walk them together and collect the places
+    // of every block that differs between them.
+    QRegion dirty;
+    auto before = drawn_.cbegin();
+    auto after = next_.cbegin();
+    while (before != drawn_.cend() || after != next_.cend()) {
+        if (after == next_.cend() || (before != drawn_.cend() && before->index < after->index)) {
+            dirty += before++->rect;
+        } else if (before == drawn_.cend() || after->index < before->index) {
+            dirty += after++->rect;
+        } else {
+            if (!(*before == *after)) {
+                dirty += before->rect;
+                dirty += after->rect;
+            }
+            ++before;
+            ++after;
+        }
+    }
+    drawn_.swap(next_);
+    update(dirty);
+}
+
+void WellView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    const QPalette& colours = palette();
+    for (const DrawnBlock& block : drawn_) {
+        if (!block.rect.intersects(exposed)) continue;
+        painter.fillRect(block.rect, ToQColor(block.fill, colours));
+        PaintInsideBorder(painter, block.rect, block.borderWidth, ToQColor(block.border, colours));
+    }
+}
+
+}  // namespace huestack::ui

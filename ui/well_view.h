@@ -1,0 +1,49 @@
+#pragma once
+// The well: every visible block of the pool, painted in pool order as a
+// filled rectangle with its border drawn inside it. The frame round the well
+// is a separate shape above this view.
+
+#include <cstdint>
+#include <vector>
+
+#include <QRect>
+#include <QWidget>
+
+#include "game/dropling_main.h"
+
+namespace huestack::ui {
+
+class WellView final : public QWidget {
+    Q_OBJECT
+public:
+    WellView(const DroplingMain& game, QWidget* parent);
+
+    // Takes in the blocks as the game now has them and repaints only where a
+    // block appeared, moved, changed or went.
+    void Refresh();
+
+    // The on-screen rectangle of a block at (left, top) twips, relative to the
+    // client area.
+    static QRect BlockRect(std::int32_t left, std::int32_t top);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct DrawnBlock {
+        std::int32_t index;
+        QRect rect;
+        ColorValue fill;
+        ColorValue border;
+        int borderWidth;  // 0 when the border is transparent
+        friend bool operator==(const DrawnBlock&, const DrawnBlock&) = default;
+    };
+
+    void TakeSnapshot(std::vector<DrawnBlock>& into) const;
+
+    const DroplingMain& game_;
+    std::vector<DrawnBlock> drawn_;
+    std::vector<DrawnBlock> next_;
+};
+
+}  // namespace huestack::ui
