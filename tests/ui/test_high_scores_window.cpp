@@ -1,0 +1,386 @@
+// The High Scores window: what it draws from the score file, where, how it
+// clears the table and how it closes.
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+#include "scores/high_score_book.h"
+#include "ui/fonts.h"
+#include "ui/high_scores_window.h"
+
+using huestack::DroplingMain;
+using huestack::HighScoreBook;
+using huestack::HighScoreFile;
+using huestack::HighScoreRecord;
+using huestack::ui::Dropling2;
+
+namespace {
+
+class ScriptedDialogs : public huestack::DialogPort {
+public:
+    struct Box {
+        QString text;
+        QString title;
+    };
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::string> textAnswers;
+    std::vector<Box> messages;
+    std::vector<Box> questions;
+
+    void ShowMessage(std::string_view text, std::string_view title) override {
+        messages.push_back({Q(text), Q(title)});
+    }
+    bool AskYesNo(std::string_view text, std::string_view title) override {
+        questions.push_back({Q(text), Q(title)});
+        if (yesNoAnswers.empty()) return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+    std::string AskText(std::string_view prompt, std::string_view title, std::string_view) override {
+        questions.push_back({Q(prompt), Q(title)});
+        if (textAnswers.empty()) return {};
+        std::string answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    static QString Q(std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+};
+
+HighScoreRecord Entry(std::string_view name, std::int32_t score, std::int16_t level) {
+    HighScoreRecord record;
+    record.SetPlayerName(name);
+    record.Score = score;
+    record.Level = level;
+    return record;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+QString Padded(const char* name) { return QString::fromLatin1(name).leftJustified(25, u' '); }
+
+QStringList Texts(const Dropling2::Row& row) {
+    QStringList texts;
+    for (const Dropling2::PlacedText& placed : row) texts << placed.text;
+    return texts;
+}
+
+bool WindowGone(const QPointer<Dropling2>& window) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+}
+
+// A game, the book over a file in a folder of the test's own, and the boxes.
+struct Table {
+    QTemporaryDir folder;
+    std::string path = folder.filePath(QStringLiteral("scores/DroplingHighScore.dat")).toStdString();
+    ScriptedDialogs dialogs;
+    huestack::SeededRandom random{7};
+    DroplingMain game{{&random, &dialogs}};
+    HighScoreBook book{path, dialogs};
+
+    explicit Table(const std::vector<HighScoreRecord>& records) {
+        HighScoreFile(path).Replace(records);
+    }
+    QPointer<Dropling2> Open() { return new Dropling2(game, book, dialogs, nullptr); }
+};
+
+const std::vector<HighScoreRecord> kAnnBobCalDee = {Entry("Ann", 300, 3), Entry("Bob", 900, 7),
+                                                    Entry("Cal", 300, 2), Entry("Dee", 500, 4)};
+
+}  // namespace
+
+class TestHighScoresWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { huestack::ui::RegisterFontSubstitutes(); }
+
+    void drawsTheRankedTableAndSortsTheFile();
+    void itemsStandAtTheirTabColumns();
+    void aNameThatRunsPastTheScoreColumnPushesTheScoreDown();
+    void namesAreShownAsPlainText();
+    void windowLooksAsDesigned();
+    void drawingSurvivesARepaint();
+    void clearScoresAnsweredNoChangesNothing();
+    void clearScoresAnsweredYesLeavesTheBlankRecordAndCloses();
+    void escapeClickAndBackClose();
+    void otherKeysDoNothing();
+    void anUnreadableFileIsReportedAndTheWindowStillOpens();
+    void aGameThatMakesTheTopTenShowsItsEntry();
+};
+
+void TestHighScoresWindow::drawsTheRankedTableAndSortsTheFile() {
+    Table table(kAnnBobCalDee);
+    std::unique_ptr<Dropling2> window(table.Open());
+
+    const auto& rows = window->Rows();
+    QCOMPARE(rows.size(), std::size_t{6});
+    QCOMPARE(Texts(rows[0]), (QStringList{"#", "Name", "Score", "Level"}));
+    QVERIFY(rows[1].empty());
+    QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", Padded("Bob"), " 900 ", " 7 "}));
+    QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Dee"), " 500 ", " 4 "}));
+    QCOMPARE(Texts(rows[4]), (QStringList{" 3 ", Padded("Ann"), " 300 ", " 3 "}));
+    QCOMPARE(Texts(rows[5]), (QStringList{" 4 ", Padded("Cal"), " 300 ", " 2 "}));
+    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+
+    std::vector<HighScoreRecord> sorted = {kAnnBobCalDee[1], kAnnBobCalDee[3], kAnnBobCalDee[0],
+                                           kAnnBobCalDee[2]};
+    sorted.insert(sorted.end(), 6, Entry("Ann", 0, 3));
+    QVERIFY(HighScoreFile(table.path).Read().records == sorted);
+    QVERIFY(table.dialogs.messages.empty());
+}
+
+void TestHighScoresWindow::itemsStandAtTheirTabColumns() {
+    Table table(kAnnBobCalDee);
+    std::unique_ptr<Dropling2> window(table.Open());
+    const int average = window->AverageCharWidth();
+    QVERIFY(average > 0);
+    for (std::size_t r : {std::size_t{0}, std::size_t{2}}) {
+        const auto& row = window->Rows()[r];
+        QCOMPARE(row.size(), std::size_t{4});
+        QCOMPARE(row[0].x, 0);
+        QCOMPARE(row[1].x, 5 * average);
+        QCOMPARE(row[2].x, 35 * average);
+        QCOMPARE(row[3].x, 47 * average);
+    }
+    // The last column, header included, fits in the window as designed.
+    const QFontMetrics metrics(window->TableFont());
+    QVERIFY(window->TabColumnX(48) + metrics.horizontalAdvance(QStringLiteral("Level")) <=
+            window->TableRect().width());
+    QVERIFY(window->TabColumnX(48) + metrics.horizontalAdvance(QStringLiteral(" 32767 ")) <=
+            window->TableRect().width());
+}
+
+void TestHighScoresWindow::aNameThatRunsPastTheScoreColumnPushesTheScoreDown() {
+    Table table({Entry("WWWWWWWWWWWWWWWWWWWWWWWWW", 800, 2)});
+    std::unique_ptr<Dropling2> window(table.Open());
+    const QFontMetrics metrics(window->TableFont());
+    QVERIFY2(5 * metrics.averageCharWidth() + metrics.horizontalAdvance(QString(25, u'W')) >
+                 window->TabColumnX(36),
+             "the font is too narrow for this case");
+
+    const auto& rows = window->Rows();
+    QCOMPARE(rows.size(), std::size_t{4});
+    QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", QString(25, u'W')}));
+    QCOMPARE(Texts(rows[3]), (QStringList{" 800 ", " 2 "}));
+    QCOMPARE(rows[3][0].x, window->TabColumnX(36));
+    QCOMPARE(rows[3][1].x, window->TabColumnX(48));
+}
+
+void TestHighScoresWindow::namesAreShownAsPlainText() {
+    Table table({Entry("<b>x</b>", 100, 1), Entry("Zo\xC3\xAB", 50, 1)});
+    std::unique_ptr<Dropling2> window(table.Open());
+    QCOMPARE(window->Rows()[2][1].text, Padded("<b>x</b>"));
+    QCOMPARE(window->Rows()[3][1].text, QString::fromUtf8("Zo\xC3\xAB").leftJustified(25, u' '));
+}
+
+void TestHighScoresWindow::windowLooksAsDesigned() {
+    Table table(kAnnBobCalDee);
+    std::unique_ptr<Dropling2> window(table.Open());
+
+    QCOMPARE(window->windowTitle(), QStringLiteral("High Scores"));
+    QCOMPARE(window->TableRect().size(), QSize(4920 / 15, 3195 / 15));
+    QCOMPARE(window->TableRect().bottom(), window->height() - 1);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->pos(), QPoint(2250 / 15, 2220 / 15));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    const QFont& font = window->TableFont();
+    QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(font.pointSizeF(), 9.75);
+    QVERIFY(font.bold());
+
+    auto* mnuFile = window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QVERIFY(mnuFile != nullptr);
+    QCOMPARE(mnuFile->title(), QStringLiteral("&File"));
+    QStringList items;
+    for (QAction* action : mnuFile->actions()) {
+        items << action->text();
+        QVERIFY(action->shortcut().isEmpty());
+    }
+    QCOMPARE(items, (QStringList{"Clear Scores", "Back"}));
+}
+
+void TestHighScoresWindow::drawingSurvivesARepaint() {
+    Table table(kAnnBobCalDee);
+    std::unique_ptr<Dropling2> window(table.Open());
+    window->show();
+    const QImage first = window->grab().toImage();
+    window->hide();
+    window->show();
+    window->repaint();
+    const QImage again = window->grab().toImage();
+    QCOMPARE(again, first);
+
+    // Something is written in the line of the first entry, and nothing below
+    // the last one.
+    const QRect table_ = window->TableRect();
+    const auto inkIn = [&](int top, int bottom) {
+        const QRgb ground = first.pixel(first.width() - 1, first.height() - 1);
+        const qreal scale = first.devicePixelRatio();
+        for (int y = int(top * scale); y < int(bottom * scale); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                if (first.pixel(x, y) != ground) return true;
+        return false;
+    };
+    const int line = window->LineHeight();
+    QVERIFY(inkIn(table_.top() + 2 * line, table_.top() + 3 * line));
+    QVERIFY(!inkIn(table_.top() + 6 * line, table_.bottom()));
+}
+
+void TestHighScoresWindow::clearScoresAnsweredNoChangesNothing() {
+    Table table(kAnnBobCalDee);
+    QPointer<Dropling2> window = table.Open();
+    const std::string sorted = FileBytes(table.path);
+    table.dialogs.yesNoAnswers = {false};
+
+    window->findChild<QAction*>(QStringLiteral("mnuClearScores"))->trigger();
+
+    QCOMPARE(table.dialogs.questions.size(), std::size_t{1});
+    QCOMPARE(table.dialogs.questions[0].text,
+             QStringLiteral("Are you sure you want to clear all the scores?"));
+    QCOMPARE(table.dialogs.questions[0].title, QStringLiteral("Clear Scores"));
+    QVERIFY(!WindowGone(window));
+    QCOMPARE(FileBytes(table.path), sorted);
+    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+    delete window;
+}
+
+void TestHighScoresWindow::clearScoresAnsweredYesLeavesTheBlankRecordAndCloses() {
+    Table table(kAnnBobCalDee);
+    QPointer<Dropling2> window = table.Open();
+    window->show();
+    QSignalSpy changed(window.data(), &Dropling2::highScoreChanged);
+    table.dialogs.yesNoAnswers = {true};
+
+    window->findChild<QAction*>(QStringLiteral("mnuClearScores"))->trigger();
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("0"));
+    const std::string blank = [] {
+        const auto bytes = HighScoreRecord::Blank().Encode();
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    QCOMPARE(FileBytes(table.path), blank);
+    QVERIFY(WindowGone(window));
+}
+
+void TestHighScoresWindow::escapeClickAndBackClose() {
+    Table table(kAnnBobCalDee);
+    QPointer<Dropling2> window = table.Open();
+    window->show();
+    QTest::keyClick(window.data(), Qt::Key_Escape);
+    QVERIFY(WindowGone(window));
+
+    window = table.Open();
+    window->show();
+    QTest::mouseClick(window.data(), Qt::LeftButton, {}, window->TableRect().center());
+    QVERIFY(WindowGone(window));
+
+    window = table.Open();
+    window->show();
+    window->findChild<QAction*>(QStringLiteral("mnuBack"))->trigger();
+    QVERIFY(WindowGone(window));
+}
+
+void TestHighScoresWindow::otherKeysDoNothing() {
+    Table table(kAnnBobCalDee);
+    QPointer<Dropling2> window = table.Open();
+    window->show();
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space, Qt::Key_0}) {
+        QTest::keyClick(window.data(), key);
+    }
+    QVERIFY(!WindowGone(window));
+    QVERIFY(window->isVisible());
+    delete window;
+}
+
+void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
+    Table table(kAnnBobCalDee);
+    QVERIFY(QFile::remove(QString::fromStdString(table.path)));
+    QVERIFY(QDir().mkpath(QString::fromStdString(table.path)));
+    table.game.lblHighScore.SetText("1234");
+
+    std::unique_ptr<Dropling2> window(table.Open());
+
+    QCOMPARE(window->Rows().size(), std::size_t{2});
+    QCOMPARE(table.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(table.dialogs.messages[0].title, QStringLiteral("High Scores"));
+    QVERIFY(table.dialogs.messages[0].text.contains(QString::fromStdString(table.path)));
+    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("1234"));
+}
+
+// The game-over steps with a real window behind the window port.
+class WindowOpener : public huestack::WindowPort {
+public:
+    WindowOpener(HighScoreBook& book, ScriptedDialogs& dialogs) : book_(book), dialogs_(dialogs) {}
+    void ShowHighScores() override { window = new Dropling2(*game, book_, dialogs_, nullptr); }
+    void ShowSubTotals() override {}
+
+    DroplingMain* game = nullptr;
+    QPointer<Dropling2> window;
+
+private:
+    HighScoreBook& book_;
+    ScriptedDialogs& dialogs_;
+};
+
+void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
+    Table table(kAnnBobCalDee);
+    WindowOpener windows(table.book, table.dialogs);
+    huestack::ScriptedSpawns spawns({{2, 4}});
+    DroplingMain game({&spawns, &table.dialogs, &windows, nullptr, &table.book});
+    windows.game = &game;
+
+    game.Form_Load();
+    game.mnuStart_Click();
+    // Row 1 under the first block is taken: the next tick ends the game.
+    game.Board[2][1] = huestack::CellText("255");
+    game.lblScore.SetText("600");
+    game.lblLevel.SetText("2");
+    table.dialogs.textAnswers = {"Eve"};
+
+    game.Timer1_Timer();
+
+    QCOMPARE(table.dialogs.questions.size(), std::size_t{1});
+    QVERIFY(table.dialogs.questions[0].text.startsWith(QStringLiteral("Congradulations!")));
+    QVERIFY(windows.window != nullptr);
+    const auto& rows = windows.window->Rows();
+    QCOMPARE(rows.size(), std::size_t{7});
+    QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", Padded("Bob"), " 900 ", " 7 "}));
+    QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Eve"), " 600 ", " 2 "}));
+    QCOMPARE(QString::fromStdString(game.lblHighScore.Text()), QStringLiteral("900"));
+    delete windows.window;
+}
+
+QTEST_MAIN(TestHighScoresWindow)
+#include "test_high_scores_window.moc"

@@ -1,0 +1,200 @@
+#include "ui/high_scores_window.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <optional>
+
+#include "scores/printed_number.h"
+#include "ui/fonts.h"
+#include "ui/game_icon.h"
+#include "ui/system_colours.h"
+#include "ui/twips.h"
+
+namespace huestack::ui {
+
+namespace {
+
+constexpr char kCaption[] = "High Scores";
+constexpr char kClearQuestion[] = "Are you sure you want to clear all the scores?";
+constexpr char kClearTitle[] = "Clear Scores";
+
+constexpr int kLeft = 2250;
+constexpr int kTop = 2220;
+constexpr int kClientWidth = 4920;
+constexpr int kClientHeight = 3195;
+constexpr double kFontPoints = 9.75;
+
+constexpr int kRankColumn = 1;
+constexpr int kNameColumn = 6;
+constexpr int kScoreColumn = 36;
+constexpr int kLevelColumn = 48;
+
+QString Printed(long long value) { return QString::fromStdString(huestack::PrintedNumber(value)); }
+
+// A name from a damaged file may hold control bytes; they would upset the
+// line, so they show as the replacement mark. Everything else is drawn as
+// the plain text it is.
+QString ShownName(const std::string& utf8) {
+    QString name = QString::fromStdString(utf8);
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+    }
+    return name;
+}
+
+// The average character width the tab columns are measured in: the
+// lowercase letters and the blank weighted by how often they occur in
+// English text, the classic definition of a font's average width. The stand-in
+// font matches the designed one glyph for glyph, so this comes out as
+// designed; the figure the font file itself carries counts every glyph it
+// holds and would push the Level column out of the window.
+int WeightedAverageWidth(const QFont& font) {
+    struct Weight {
+        char letter;
+        int perThousand;
+    };
+    static constexpr Weight kWeights[] = {
+        {'a', 64}, {'b', 14}, {'c', 27}, {'d', 35}, {'e', 100}, {'f', 20}, {'g', 14},
+        {'h', 42}, {'i', 63}, {'j', 3},  {'k', 6},  {'l', 35},  {'m', 20}, {'n', 56},
+        {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71}, {'u', 31},
+        {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166},
+    };
+    const QFontMetricsF metrics(font);
+    qreal sum = 0;
+    for (const Weight& weight : kWeights) {
+        sum += weight.perThousand * metrics.horizontalAdvance(QLatin1Char(weight.letter));
+    }
+    return qMax(1, qRound(sum / 1000));
+}
+
+}  // namespace
+
+Dropling2::Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
+                     huestack::DialogPort& dialogs, QWidget* parent)
+    // A tool window stays off the taskbar. X11 has no way to pin a window
+    // in place, so the player can still move it there.
+    : QWidget(parent, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      game_(game),
+      book_(book),
+      dialogs_(dialogs),
+      menuBar_(new QMenuBar(this)) {
+    setObjectName(QStringLiteral("Dropling2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(GameIcon());
+    setBackgroundRole(SystemColourRole(kButtonFaceColour & 0xFFu));
+    setForegroundRole(SystemColourRole(kButtonTextColour & 0xFFu));
+    setAutoFillBackground(true);
+    // Escape must reach the window even though nothing on it takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
+
+    tableFont_ = QFont(QString::fromLatin1(kHelpFontFamily));
+    tableFont_.setPointSizeF(kFontPoints);
+    tableFont_.setBold(true);
+
+    menuBar_->setNativeMenuBar(false);
+    QMenu* mnuFile = menuBar_->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* mnuClearScores = mnuFile->addAction(QStringLiteral("Clear Scores"));
+    mnuClearScores->setObjectName(QStringLiteral("mnuClearScores"));
+    QAction* mnuBack = mnuFile->addAction(QStringLiteral("Back"));
+    mnuBack->setObjectName(QStringLiteral("mnuBack"));
+    connect(mnuClearScores, &QAction::triggered, this, [this] { mnuClearScores_Click(); });
+    connect(mnuBack, &QAction::triggered, this, [this] { mnuBack_Click(); });
+
+    const int menuHeight = menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, Px(kClientWidth), menuHeight);
+    setFixedSize(Px(kClientWidth), menuHeight + Px(kClientHeight));
+    move(Px(kLeft), Px(kTop));
+
+    Form_Load();
+}
+
+int Dropling2::AverageCharWidth() const { return WeightedAverageWidth(tableFont_); }
+
+int Dropling2::TabColumnX(int column) const { return (column - 1) * AverageCharWidth(); }
+
+int Dropling2::LineHeight() const { return QFontMetrics(tableFont_).height(); }
+
+QRect Dropling2::TableRect() const {
+    const int top = menuBar_->geometry().bottom() + 1;
+    return QRect(0, top, width(), height() - top);
+}
+
+void Dropling2::PrintLine(const std::vector<std::pair<int, QString>>& items) {
+    const QFontMetrics metrics(tableFont_);
+    rows_.emplace_back();
+    int reached = 0;
+    for (const auto& [column, text] : items) {
+        const int x = TabColumnX(column);
+        // Text that already runs past the column pushes the item onto a row
+        // of its own, at the same column.
+        if (reached > x) rows_.emplace_back();
+        rows_.back().push_back({x, text});
+        reached = x + metrics.horizontalAdvance(text);
+    }
+}
+
+void Dropling2::Form_Load() {
+    PrintLine({{kRankColumn, QStringLiteral("#")},
+               {kNameColumn, QStringLiteral("Name")},
+               {kScoreColumn, QStringLiteral("Score")},
+               {kLevelColumn, QStringLiteral("Level")}});
+    PrintLine({});
+
+    // An unreadable file has been reported by the book; the table stays empty
+    // and the best score on the main window keeps what it showed.
+    const std::optional<huestack::TopTenTable> table = book_.LoadTopTen();
+    if (!table) return;
+    for (const huestack::RankedLine& line : table->Lines) {
+        PrintLine({{kRankColumn, Printed(line.Rank)},
+                   {kNameColumn, ShownName(line.Name)},
+                   {kScoreColumn, Printed(line.Score)},
+                   {kLevelColumn, Printed(line.Level)}});
+    }
+    game_.lblHighScore.SetValue(table->TopScore());
+}
+
+void Dropling2::mnuClearScores_Click() {
+    if (!dialogs_.AskYesNo(kClearQuestion, kClearTitle)) return;
+    // A table that could not be cleared is still the table shown, so the
+    // window stays open on it; the book has said why.
+    if (!book_.ClearScores()) return;
+    game_.lblHighScore.SetText("0");
+    emit highScoreChanged();
+    close();
+}
+
+void Dropling2::mnuBack_Click() { close(); }
+
+void Dropling2::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setFont(tableFont_);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect table = TableRect();
+    const int ascent = QFontMetrics(tableFont_).ascent();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const int baseline = table.top() + static_cast<int>(i) * LineHeight() + ascent;
+        for (const PlacedText& placed : rows_[i]) painter.drawText(placed.x, baseline, placed.text);
+    }
+}
+
+void Dropling2::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton) close();
+}
+
+void Dropling2::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->key() == Qt::Key_Escape) close();
+}
+
+}  // namespace huestack::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The High Scores window: the top ten, drawn as lines of text at tab columns.
+// Each time it opens it sorts the score file and keeps the best ten; its File
+// menu clears the table. A click anywhere or Escape closes it.
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/ports.h"
+#include "scores/high_score_book.h"
+
+class QKeyEvent;
+class QMenuBar;
+class QMouseEvent;
+class QPaintEvent;
+
+namespace huestack::ui {
+
+class Dropling2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // A text as the table places it, `x` pixels from the table's left edge.
+    struct PlacedText {
+        int x = 0;
+        QString text;
+    };
+    // One drawn row of the table; the empty line under the header is a row
+    // with nothing in it.
+    using Row = std::vector<PlacedText>;
+
+    // Loads the window: sorts and trims the table through `book` and shows
+    // its best score in `game.lblHighScore`, all before it returns. `book`
+    // and `dialogs` must outlive the window.
+    Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
+              huestack::DialogPort& dialogs, QWidget* parent);
+
+    // --- What the window draws, for the tests -----------------------------
+    const std::vector<Row>& Rows() const { return rows_; }
+    // The width the tab columns are counted in.
+    int AverageCharWidth() const;
+    // Where tab column `column` (1 for the left edge) begins.
+    int TabColumnX(int column) const;
+    int LineHeight() const;
+    // The area the table is drawn in: all of the window below its menu bar.
+    QRect TableRect() const;
+    const QFont& TableFont() const { return tableFont_; }
+
+signals:
+    // Clear Scores has set the main window's best score to 0.
+    void highScoreChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void mnuClearScores_Click();
+    void mnuBack_Click();
+    // Writes one line of items, each given with its tab column.
+    void PrintLine(const std::vector<std::pair<int, QString>>& items);
+
+    huestack::DroplingMain& game_;
+    huestack::HighScoreBook& book_;
+    huestack::DialogPort& dialogs_;
+    QMenuBar* menuBar_;
+    QFont tableFont_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace huestack::ui
