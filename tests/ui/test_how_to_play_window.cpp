@@ -8,6 +8,14 @@
 #include "ui/fonts.h"
 #include "ui/how_to_play_window.h"
 
+#if __has_include("ui/dropling_main_window.h")
+#include <QTemporaryDir>
+
+#include "game/random_sources.h"
+#include "ui/dropling_main_window.h"
+#define HUESTACK_TEST_MAIN_WINDOW 1
+#endif
+
 using huestack::ui::Dropling4;
 
 namespace {
@@ -43,6 +51,14 @@ protected:
     }
 };
 
+#ifdef HUESTACK_TEST_MAIN_WINDOW
+class CountingProgram final : public huestack::ProgramPort {
+public:
+    int ends = 0;
+    void EndProgram() override { ++ends; }
+};
+#endif
+
 }  // namespace
 
 class TestHowToPlayWindow : public QObject {
@@ -59,6 +75,7 @@ private slots:
     void clickOnTheTextKeepsItOpen_data();
     void clickOnTheTextKeepsItOpen();
     void keysStayInTheWindowAndOnlyEscapeCloses();
+    void keysTypedIntoItNeverReachTheGame();
 };
 
 void TestHowToPlayWindow::windowLooksAsDesigned() {
@@ -203,6 +220,47 @@ void TestHowToPlayWindow::keysStayInTheWindowAndOnlyEscapeCloses() {
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(WindowGone(window));
     QCOMPARE(mainWindow.keys, 0);
+}
+
+// The real main window behind it, with a paused game: any key of the game
+// that got through would move, drop or resume the block, or end the program.
+void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
+#ifndef HUESTACK_TEST_MAIN_WINDOW
+    QSKIP("built without the main window");
+#else
+    QTemporaryDir scores;
+    QVERIFY(scores.isValid());
+    huestack::SeededRandom random(3);
+    CountingProgram program;
+    huestack::ui::MainWindowPorts ports;
+    ports.random = &random;
+    ports.program = &program;
+    ports.scoreFile = scores.filePath("DroplingHighScore.dat");
+    huestack::ui::DroplingMainWindow mainWindow(ports);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    mainWindow.mnuStart_Click();
+    mainWindow.mnuPause_Click();
+    huestack::DroplingMain& game = mainWindow.Game();
+    QVERIFY(!game.Timer1.Enabled);
+    const huestack::Block before = game.FallingBlock();
+
+    mainWindow.mnuHowToPlay_Click();
+    mainWindow.mnuHowToPlay_Click();
+    QCOMPARE(mainWindow.findChildren<Dropling4*>().size(), 1);
+    QPointer<QWidget> window = mainWindow.HowToPlayWindow();
+    QVERIFY(window != nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), window.data());
+
+    for (char key : {'4', '6', '5', ' ', '0', '7'}) QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(WindowGone(window));
+
+    QCOMPARE(game.FallingBlock(), before);
+    QVERIFY(!game.Timer1.Enabled);
+    QVERIFY(!game.CheatOn);
+    QCOMPARE(program.ends, 0);
+#endif
 }
 
 QTEST_MAIN(TestHowToPlayWindow)
