@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "ai/demo_games.h"
+#include "scripted_ports.h"
+#include "well_fixture.h"
+
+namespace huestack::ai_testing {
+namespace {
+
+// Every block appears in column 3; the colours run through all six so that
+// the chooser has real choices to make.
+std::vector<ScriptedSpawns::Spawn> SpawnsInColumnThree() {
+    std::vector<ScriptedSpawns::Spawn> spawns;
+    for (int colour : {1, 2, 4, 5, 3, 6, 2, 1, 5, 4, 6, 3}) spawns.push_back({3, colour});
+    return spawns;
+}
+
+struct CheatGame {
+    CheatGame() : t(SpawnsInColumnThree(), GamePorts{.dialogs = &dialogs, .placement = &player}) {
+        t.game.Form_Load();
+        t.game.mnuStart_Click();
+    }
+    // Runs Timer1 until the next block is spawned (or the game ends).
+    void TickUntilNextSpawn() {
+        const std::int32_t block = t.game.CurShape;
+        for (int k = 0; k < 64 && t.game.CurShape == block && t.game.Timer1.Enabled; ++k) {
+            t.game.Timer1_Timer();
+        }
+    }
+
+    ScriptedDialogs dialogs;
+    RecordingPlayer player;
+    WellGame t;
+};
+
+TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
+    CheatGame c;
+    DroplingMain& g = c.t.game;
+    c.dialogs.answers = {true};
+    g.Command1_KeyPress(kKeyCheat);
+    ASSERT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.shown[0].text, "Would you like to cheat?");
+    EXPECT_EQ(c.dialogs.shown[0].title, "Huestack Cheater");
+    ASSERT_TRUE(g.CheatOn);
+    EXPECT_TRUE(g.Timer1.Enabled);
+    EXPECT_TRUE(c.player.calls.empty()) << "the block already falling is left alone";
+    EXPECT_EQ(g.FallingBlock().Left, 3 * kCellWidth);
+
+    // Block 2 (blue) lands in (3, 15); green block 3 matches no top block and
+    // every depth is 15, so the chooser takes column 0 over the spawn's 3.
+    c.TickUntilNextSpawn();
+    ASSERT_EQ(g.CurShape, 3);
+    ASSERT_EQ(c.player.calls.size(), 1u);
+    EXPECT_EQ(c.player.calls[0].block, 3);
+    EXPECT_EQ(c.player.calls[0].left, 0);
+    EXPECT_EQ(c.player.calls[0].top, 0);
+    g.Timer1_Timer();
+    EXPECT_EQ(g.FallingBlock().Top, kCellHeight) << "the block falls at the game's own pace";
+
+    for (int k = 0; k < 30 && g.BlockInPlay(); ++k) c.TickUntilNextSpawn();
+    ASSERT_GT(g.CurShape, 20);
+    EXPECT_EQ(c.player.calls.size(), static_cast<std::size_t>(g.CurShape - 2));
+    for (std::size_t k = 0; k < c.player.calls.size(); ++k) {
+        const RecordingPlayer::Call& call = c.player.calls[k];
+        EXPECT_EQ(call.block, static_cast<std::int32_t>(k) + 3);
+        EXPECT_EQ(call.left, call.chosenColumn * kCellWidth) << "block " << call.block;
+        EXPECT_EQ(call.top, 0) << "block " << call.block << " was dropped";
+    }
+}
+
+TEST(CheatMode, KeySevenAgainSwitchesItOffSilently) {
+    CheatGame c;
+    DroplingMain& g = c.t.game;
+    c.dialogs.answers = {true};
+    g.Command1_KeyPress(kKeyCheat);
+    c.TickUntilNextSpawn();
+    ASSERT_EQ(c.player.calls.size(), 1u);
+    const std::int32_t left = g.FallingBlock().Left;
+
+    g.Command1_KeyPress(kKeyCheat);
+    EXPECT_FALSE(g.CheatOn);
+    EXPECT_EQ(c.dialogs.shown.size(), 1u) << "no second question";
+    EXPECT_TRUE(g.Timer1.Enabled);
+    EXPECT_EQ(g.FallingBlock().Left, left) << "the current block stays where it is";
+
+    c.TickUntilNextSpawn();
+    EXPECT_EQ(c.player.calls.size(), 1u);
+    EXPECT_EQ(g.FallingBlock().Left, 3 * kCellWidth);
+}
+
+TEST(CheatMode, NoLeavesThePlayerInChargeAndResumesAPausedGame) {
+    CheatGame c;
+    DroplingMain& g = c.t.game;
+    g.Command1_KeyPress(kKeyPause);
+    ASSERT_FALSE(g.Timer1.Enabled);
+    c.dialogs.answers = {false};
+    g.Command1_KeyPress(kKeyCheat);
+    EXPECT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_FALSE(g.CheatOn);
+    EXPECT_TRUE(g.Timer1.Enabled);
+    c.TickUntilNextSpawn();
+    EXPECT_TRUE(c.player.calls.empty());
+    EXPECT_EQ(g.FallingBlock().Left, 3 * kCellWidth);
+}
+
+TEST(CheatMode, TheKeyDoesNothingDuringADemo) {
+    CheatGame c;
+    DroplingMain& g = c.t.game;
+    mnuSlowDemo_Click(g);
+    c.dialogs.answers = {true};
+    g.Command1_KeyPress(kKeyCheat);
+    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_FALSE(g.CheatOn);
+}
+
+}  // namespace
+}  // namespace huestack::ai_testing

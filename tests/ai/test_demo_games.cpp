@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ai/demo_games.h"
+#include "game/random_sources.h"
+#include "scripted_ports.h"
+#include "well_fixture.h"
+
+namespace huestack::ai_testing {
+namespace {
+
+constexpr std::int32_t kBestStored = 12345;
+
+struct DemoGame {
+    explicit DemoGame(std::uint64_t seed = 7) : random(seed) {}
+
+    SeededRandom random;
+    ScriptedDialogs dialogs;
+    FixedHighScores scores{kBestStored};
+    RecordingPlayer player;
+    DroplingMain game{GamePorts{.random = &random,
+                                .dialogs = &dialogs,
+                                .highScores = &scores,
+                                .placement = &player}};
+
+    int TickTimer1(int ticks) {
+        int run = 0;
+        for (; run < ticks && game.Timer1.Enabled; ++run) game.Timer1_Timer();
+        return run;
+    }
+    int TickTimer2(int ticks) {
+        int run = 0;
+        for (; run < ticks && game.Timer2.Enabled; ++run) game.Timer2_Timer();
+        return run;
+    }
+};
+
+struct PriorState {
+    const char* name;
+    std::function<void(DemoGame&)> reach;
+};
+
+const PriorState kPriorStates[] = {
+    {"BeforeTheFirstGame", [](DemoGame& d) { d.game.Form_Load(); }},
+    {"DuringAPlayersGameWithCheatOn",
+     [](DemoGame& d) {
+         d.game.Form_Load();
+         d.game.mnuStart_Click();
+         d.dialogs.answers = {true};
+         d.game.Command1_KeyPress(kKeyCheat);
+         d.TickTimer1(200);
+     }},
+    {"DuringAFastDemo",
+     [](DemoGame& d) {
+         mnuFastDemo_Click(d.game);
+         d.TickTimer2(60);
+     }},
+    {"DuringASlowDemo",
+     [](DemoGame& d) {
+         mnuSlowDemo_Click(d.game);
+         d.TickTimer2(300);
+     }},
+    {"AfterADemosGameOver",
+     [](DemoGame& d) {
+         mnuFastDemo_Click(d.game);
+         d.TickTimer2(1 << 30);
+     }},
+};
+
+void PrintTo(const PriorState& s, std::ostream* os) { *os << s.name; }
+
+class DemoStart : public ::testing::TestWithParam<PriorState> {};
+
+// Starts a demo from the prior state and checks every item the command
+// sets, whatever the abandoned game left.
+void StartAndCheck(DemoGame& d, bool fast) {
+    const std::int32_t abandoned = d.game.CurShape;
+    const int interval1 = d.game.Timer1.Interval;
+    const std::size_t shown = d.dialogs.shown.size();
+    const int entryTests = d.scores.entryTests;
+    d.player.calls.clear();
+
+    if (fast) {
+        mnuFastDemo_Click(d.game);
+    } else {
+        mnuSlowDemo_Click(d.game);
+    }
+    const DroplingMain& g = d.game;
+
+    EXPECT_TRUE(g.DemoOn);
+    EXPECT_EQ(g.DemoFast, fast);
+    EXPECT_FALSE(g.CheatOn);
+    EXPECT_EQ(g.MatchTallies, MatchTalliesType{});
+    EXPECT_EQ(g.LevelBlockCount, 1);  // the first block has been spawned
+    EXPECT_EQ(g.lblHighScore.Text(), std::to_string(kBestStored));
+    EXPECT_FALSE(g.mnuPause.Visible);
+    EXPECT_FALSE(g.Timer1.Enabled);
+    EXPECT_EQ(g.Timer1.Interval, interval1 > 1 ? interval1 - 1 : 1) << "only the spawn shortens it";
+    EXPECT_EQ(g.Timer2, (TimerState{kDemoInterval, true}));
+    for (int col = 0; col < kColumns; ++col) {
+        for (int row = 0; row < kRows; ++row) {
+            EXPECT_TRUE(g.CellEmpty(col, row));
+            EXPECT_EQ(g.BoardShape[col][row], 0);
+        }
+    }
+    EXPECT_EQ(g.CurShape, 2);
+    for (std::int32_t i = 0; i <= std::max(abandoned, 2); ++i) {
+        EXPECT_EQ(g.Shape[i].Visible, i == 2) << "block " << i;
+    }
+    EXPECT_EQ(g.lblScore.Text(), "0");
+    EXPECT_EQ(g.lblLevel.Text(), "1");
+    EXPECT_EQ(g.lbl3InARow.Text(), "0");
+    EXPECT_EQ(g.lbl4InARow.Text(), "0");
+    // The well is empty, so the chooser takes column 0; a fast demo has
+    // already dropped the block to the floor.
+    EXPECT_EQ(g.Shape[2].Left, 0);
+    EXPECT_EQ(g.Shape[2].Top, fast ? (kRows - 1) * kCellHeight : 0);
+    ASSERT_EQ(d.player.calls.size(), 1u);
+    EXPECT_EQ(d.player.calls[0].block, 2);
+    // The abandoned game gets no game over and no high-score check.
+    EXPECT_EQ(d.dialogs.shown.size(), shown);
+    EXPECT_EQ(d.scores.entryTests, entryTests);
+}
+
+TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
+    DemoGame fast;
+    DemoGame slow;
+    GetParam().reach(fast);
+    GetParam().reach(slow);
+    {
+        SCOPED_TRACE("fast");
+        StartAndCheck(fast, true);
+    }
+    {
+        SCOPED_TRACE("slow");
+        StartAndCheck(slow, false);
+    }
+
+    // Line the two up on the one difference and the drop it causes; the rest
+    // of the model must then be the same.
+    DroplingMain& a = fast.game;
+    DroplingMain& b = slow.game;
+    b.DemoFast = a.DemoFast;
+    b.FallingBlock().Top = a.FallingBlock().Top;
+    EXPECT_EQ(DrawWell(a), DrawWell(b));
+    EXPECT_EQ(a.BoardShape, b.BoardShape);
+    EXPECT_TRUE(std::equal(a.Shape.begin(), a.Shape.begin() + 3, b.Shape.begin()));
+    EXPECT_EQ(a.CurShape, b.CurShape);
+    EXPECT_EQ(a.LevelBlockCount, b.LevelBlockCount);
+    EXPECT_EQ(a.DemoOn, b.DemoOn);
+    EXPECT_EQ(a.DemoFast, b.DemoFast);
+    EXPECT_EQ(a.CheatOn, b.CheatOn);
+    EXPECT_EQ(a.MatchTallies, b.MatchTallies);
+    EXPECT_EQ(a.Timer1, b.Timer1);
+    EXPECT_EQ(a.Timer2, b.Timer2);
+    EXPECT_EQ(a.mnuPause, b.mnuPause);
+    EXPECT_EQ(a.lblScore, b.lblScore);
+    EXPECT_EQ(a.lblLevel, b.lblLevel);
+    EXPECT_EQ(a.lblHighScore, b.lblHighScore);
+    EXPECT_EQ(a.lbl3InARow, b.lbl3InARow);
+    EXPECT_EQ(a.lbl4InARow, b.lbl4InARow);
+}
+
+TEST_P(DemoStart, EveryBlockOfTheDemoIsPlacedExactlyOnce) {
+    DemoGame d;
+    GetParam().reach(d);
+    d.player.calls.clear();
+    mnuSlowDemo_Click(d.game);
+    d.TickTimer2(2000);
+    ASSERT_GT(d.game.CurShape, 20);
+    ASSERT_EQ(d.player.calls.size(), static_cast<std::size_t>(d.game.CurShape - 1));
+    for (std::size_t k = 0; k < d.player.calls.size(); ++k) {
+        EXPECT_EQ(d.player.calls[k].block, static_cast<std::int32_t>(k) + kFirstGameBlock);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromAnyState, DemoStart, ::testing::ValuesIn(kPriorStates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
+    DemoGame d(11);
+    mnuFastDemo_Click(d.game);
+    DroplingMain& g = d.game;
+    std::int64_t ticks = 0;
+    while (g.Timer2.Enabled) {
+        const std::int32_t before = g.CurShape;
+        g.Timer2_Timer();
+        ++ticks;
+        if (!g.Timer2.Enabled) {
+            EXPECT_EQ(g.CurShape, before) << "the game-over tick spawns nothing";
+            break;
+        }
+        ASSERT_EQ(g.CurShape, before + 1) << "tick " << ticks;
+        if (ticks == 1) {
+            EXPECT_EQ(g.lblScore.Text(), "50");
+        }
+        // The new block is already at rest: on the floor or on a block.
+        const Block& block = g.FallingBlock();
+        const int col = block.Left / kCellWidth;
+        const int row = block.Top / kCellHeight;
+        EXPECT_TRUE(row == kRows - 1 || !g.CellEmpty(col, row + 1)) << "tick " << ticks;
+        EXPECT_EQ(g.Timer2.Interval, kDemoInterval);
+        EXPECT_EQ(g.lblLevel.Value(), 1 + (g.CurShape - 1) / kBlocksPerLevel);
+    }
+    EXPECT_EQ(ticks, g.CurShape - 1) << "one tick per block, the game-over tick included";
+    EXPECT_GT(g.lblLevel.Value(), 2) << "the game should have lasted past level 2";
+}
+
+TEST(SlowDemo, TheFirstBlockLocksOnTheSixteenthTick) {
+    DemoGame d;
+    mnuSlowDemo_Click(d.game);
+    EXPECT_EQ(d.TickTimer2(15), 15);
+    EXPECT_EQ(d.game.CurShape, 2);
+    EXPECT_EQ(d.game.FallingBlock().Top, (kRows - 1) * kCellHeight);
+    d.TickTimer2(1);
+    EXPECT_EQ(d.game.CurShape, 3);
+    EXPECT_EQ(d.game.BoardShape[0][kRows - 1], 2);
+    EXPECT_EQ(d.game.lblScore.Text(), "50");
+}
+
+TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
+    DemoGame d;
+    mnuFastDemo_Click(d.game);
+    d.TickTimer2(1 << 30);
+    ASSERT_FALSE(d.game.Timer2.Enabled);
+    EXPECT_EQ(d.scores.entryTests, 1);
+    ASSERT_EQ(d.dialogs.shown.size(), 1u);
+    EXPECT_EQ(d.dialogs.shown[0].text, "Better luck next time...");
+    EXPECT_FALSE(d.game.mnuPause.Visible);
+    EXPECT_TRUE(d.game.DemoOn);
+    EXPECT_TRUE(d.game.DemoFast);
+    d.dialogs.answers = {true};
+    d.game.Command1_KeyPress(kKeyCheat);
+    EXPECT_FALSE(d.game.CheatOn);
+    EXPECT_EQ(d.dialogs.shown.size(), 1u) << "no cheat question after a demo";
+}
+
+TEST(Demo, WithoutAComputerPlayerOfItsOwnTheGameGetsOne) {
+    SeededRandom random(3);
+    DroplingMain game(GamePorts{.random = &random});
+    mnuFastDemo_Click(game);
+    EXPECT_NE(game.Ports().placement, nullptr);
+    EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
+}
+
+}  // namespace
+}  // namespace huestack::ai_testing

@@ -1,0 +1,170 @@
+// huestack-sim: the computer plays demo games with no window and no timers,
+// one tick straight after the other, and prints one JSON line per game.
+//
+//   huestack-sim [--slow] [--seed N] [--games K]
+//   huestack-sim [--slow] --spawns FILE
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+#include "tools/game_report.h"
+#include "tools/spawn_file.h"
+
+namespace {
+
+using namespace huestack;
+
+constexpr int kBadInput = 2;
+
+constexpr std::string_view kUsage =
+    "usage: huestack-sim [--slow] [--seed N] [--games K]\n"
+    "       huestack-sim [--slow] --spawns FILE\n"
+    "\n"
+    "Plays computer games (fast demos, or slow ones with --slow) and prints one\n"
+    "JSON object per game on its own line.\n"
+    "  --seed N      seed of the first game (default 1); the next games use N+1, N+2, ...\n"
+    "  --games K     number of games (default 1)\n"
+    "  --spawns FILE play one game whose spawns come from FILE, one \"COLUMN COLOUR\"\n"
+    "                a line (column 0 to 3, colour 1 to 6)\n";
+
+struct Options {
+    bool slow = false;
+    std::uint64_t seed = 1;
+    std::uint64_t games = 1;
+    bool seedOrGamesGiven = false;
+    std::optional<std::string> spawnsPath;
+};
+
+int Usage() {
+    std::fputs(kUsage.data(), stderr);
+    return kBadInput;
+}
+
+int Complain(std::string_view message) {
+    std::fprintf(stderr, "huestack-sim: %.*s\n", static_cast<int>(message.size()), message.data());
+    return kBadInput;
+}
+
+bool ParseCount(std::string_view text, std::uint64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc{} && result.ptr == end;
+}
+
+// Returns the exit status when the command line says to stop at once.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        const bool hasValue = k + 1 < argc;
+        if (arg == "--slow") {
+            options.slow = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage.data(), stdout);
+            return 0;
+        } else if ((arg == "--seed" || arg == "--games") && hasValue) {
+            const std::string_view value = argv[++k];
+            std::uint64_t& target = arg == "--seed" ? options.seed : options.games;
+            if (!ParseCount(value, target)) {
+                return Complain(std::string(arg) + " needs a whole number from 0 up, not \"" +
+                                std::string(value) + "\"");
+            }
+            options.seedOrGamesGiven = true;
+        } else if (arg == "--spawns" && hasValue) {
+            options.spawnsPath = argv[++k];
+        } else {
+            return Usage();
+        }
+    }
+    // A spawn file is one game of its own, with no seed to start from.
+    if (options.spawnsPath && options.seedOrGamesGiven) return Usage();
+    return std::nullopt;
+}
+
+// Runs the game's ticks back to back until the demo's timer stops at game
+// over; returns the number of ticks, the game-over tick included.
+std::int64_t PlayDemo(DroplingMain& game, bool slow) {
+    if (slow) {
+        mnuSlowDemo_Click(game);
+    } else {
+        mnuFastDemo_Click(game);
+    }
+    std::int64_t ticks = 0;
+    while (game.Timer2.Enabled) {
+        game.Timer2_Timer();
+        ++ticks;
+    }
+    return ticks;
+}
+
+bool Report(const DroplingMain& game, std::int64_t ticks) {
+    char buffer[sim::kReportCapacity];
+    const std::size_t n = sim::FormatGameReport(game, ticks, buffer);
+    return std::fwrite(buffer, 1, n, stdout) == n;
+}
+
+int Finish() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("huestack-sim: cannot write the results\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+int PlaySeededGames(const Options& options) {
+    ComputerPlayer player;
+    SeededRandom random(options.seed);
+    GamePorts ports;
+    ports.random = &random;
+    ports.placement = &player;
+    // One game object serves every game, as the window's does: each demo
+    // command resets it.
+    DroplingMain game(ports);
+    for (std::uint64_t g = 0; g < options.games; ++g) {
+        random = SeededRandom(options.seed + g);
+        const std::int64_t ticks = PlayDemo(game, options.slow);
+        if (!Report(game, ticks)) break;
+    }
+    return Finish();
+}
+
+int PlaySpawnFile(const Options& options) {
+    const std::string& path = *options.spawnsPath;
+    sim::SpawnFile file = sim::ReadSpawnFile(path);
+    if (!file.error.empty()) return Complain(file.error);
+    const std::size_t lines = file.spawns.size();
+
+    ComputerPlayer player;
+    sim::SpawnSource spawns(std::move(file.spawns));
+    GamePorts ports;
+    ports.random = &spawns;
+    ports.placement = &player;
+    DroplingMain game(ports);
+    std::int64_t ticks = 0;
+    try {
+        ticks = PlayDemo(game, options.slow);
+    } catch (const sim::SpawnsRanOut&) {
+        return Complain(path + ": the game needs more spawns than the file's " +
+                        std::to_string(lines) + (lines == 1 ? " line" : " lines"));
+    }
+    Report(game, ticks);
+    return Finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
+    Options options;
+    if (const auto status = ParseOptions(argc, argv, options)) return *status;
+    return options.spawnsPath ? PlaySpawnFile(options) : PlaySeededGames(options);
+}
