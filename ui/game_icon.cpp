@@ -1,5 +1,6 @@
 #include "ui/game_icon.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -13,12 +14,11 @@ QPixmap DrawFace(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing, size > 16);
+    painter.setRenderHint(QPainter::Antialiasing);
     const qreal unit = size / 32.0;
     painter.scale(unit, unit);
 
-    // At 16 pixels a thinner outline would vanish; keep it one pixel at least.
-    const qreal outline = qMax(2.0, 1.0 / unit);
+    const qreal outline = 2.0;
     painter.setPen(QPen(Qt::black, outline));
     painter.setBrush(QColor(255, 255, 0));
     painter.drawEllipse(QRectF(1 + outline / 2, 1 + outline / 2, 30 - outline, 30 - outline));
@@ -32,17 +32,57 @@ QPixmap DrawFace(int size) {
     mouth.moveTo(8, 18);
     mouth.cubicTo(10, 27, 22, 27, 24, 18);
     mouth.cubicTo(20, 21, 12, 21, 8, 18);
-    painter.setPen(QPen(QColor(255, 0, 0), qMax(1.5, 1.0 / unit)));
+    painter.setPen(QPen(QColor(255, 0, 0), 1.5));
     painter.setBrush(QColor(255, 0, 0));
     painter.drawPath(mouth);
     return pixmap;
+}
+
+// At 16 pixels a scaled drawing smudges the eyes; the small face is set
+// pixel by pixel instead: # outline, Y face, B eyes, R mouth.
+constexpr const char* kSmallFace[16] = {
+    "................",
+    ".....######.....",
+    "...##YYYYYY##...",
+    "..#YYYYYYYYYY#..",
+    ".#YYYYYYYYYYYY#.",
+    ".#YYYBBYYBBYYY#.",
+    "#YYYYBBYYBBYYYY#",
+    "#YYYYYYYYYYYYYY#",
+    "#YYRYYYYYYYYRYY#",
+    "#YYYRRRRRRRRYYY#",
+    ".#YYYRRRRRRYYY#.",
+    ".#YYYYRRRRYYYY#.",
+    "..#YYYYYYYYYY#..",
+    "...##YYYYYY##...",
+    ".....######.....",
+    "................",
+};
+
+QPixmap SmallFace() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            switch (kSmallFace[y][x]) {
+            case '#':
+            case 'B': image.setPixel(x, y, qRgb(0, 0, 0)); break;
+            case 'Y': image.setPixel(x, y, qRgb(255, 255, 0)); break;
+            case 'R': image.setPixel(x, y, qRgb(255, 0, 0)); break;
+            default: break;
+            }
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 }  // namespace
 
 QIcon GameIcon() {
     QIcon icon;
-    for (int size : {16, 32, 64}) icon.addPixmap(DrawFace(size));
+    icon.addPixmap(SmallFace());
+    // 64 serves a 32-pixel icon on a screen at twice the scale.
+    for (int size : {32, 64}) icon.addPixmap(DrawFace(size));
     return icon;
 }
 
