@@ -13,7 +13,12 @@ HighScoreBook::HighScoreBook(std::filesystem::path path, DialogPort& dialogs)
 HighScoreBook::HighScoreBook(HighScoreFile file, DialogPort& dialogs)
     : file_(std::move(file)), dialogs_(dialogs) {}
 
-void HighScoreBook::Tell(const ScoreFileError& error) {
+void HighScoreBook::Tell(const ScoreFileError& error, Repeat repeat) {
+    // A folder that stays unusable would otherwise put the same box in front
+    // of the player at every new game and twice at every game over. An entry
+    // the player has just typed that could not be stored is always told.
+    if (repeat == Repeat::Quiet && error.what() == lastFailure_) return;
+    lastFailure_ = error.what();
     dialogs_.ShowMessage(error.what(), kHighScoresTitle);
 }
 
@@ -22,6 +27,7 @@ void HighScoreBook::InitHighScoreFile() {
         // Only a file of no bytes at all is empty: a few stray bytes are a
         // damaged table, not a missing one, and are not overwritten.
         if (file_.Read().length == 0) file_.Append(HighScoreRecord::Blank());
+        lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
     }
@@ -29,7 +35,9 @@ void HighScoreBook::InitHighScoreFile() {
 
 std::optional<std::int32_t> HighScoreBook::BestStoredScore() {
     try {
-        return BestScore(file_.Read().records);
+        const std::int32_t best = BestScore(file_.Read().records);
+        lastFailure_.clear();
+        return best;
     } catch (const ScoreFileError& error) {
         Tell(error);
         return std::nullopt;
@@ -38,7 +46,9 @@ std::optional<std::int32_t> HighScoreBook::BestStoredScore() {
 
 bool HighScoreBook::NewHighScore(double score) {
     try {
-        return EntersTopTen(file_.Read().records, score);
+        const bool enters = EntersTopTen(file_.Read().records, score);
+        lastFailure_.clear();
+        return enters;
     } catch (const ScoreFileError& error) {
         Tell(error);
         return false;
@@ -50,8 +60,9 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
     if (!entry) return;
     try {
         file_.Append(*entry);
+        lastFailure_.clear();
     } catch (const ScoreFileError& error) {
-        Tell(error);
+        Tell(error, Repeat::Always);
     }
 }
 
@@ -60,6 +71,7 @@ std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
     try {
         table = SortTopTen(file_.Read().records);
         file_.Replace(table->Top);
+        lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
     }
@@ -70,9 +82,10 @@ bool HighScoreBook::ClearScores() {
     try {
         const std::array<HighScoreRecord, 1> blank{HighScoreRecord::Blank()};
         file_.Replace(blank);
+        lastFailure_.clear();
         return true;
     } catch (const ScoreFileError& error) {
-        Tell(error);
+        Tell(error, Repeat::Always);
         return false;
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The top-ten table as the game and the High Scores window use it: each call
 // reads or writes the score file once. A file that cannot be read or written
-// is reported to the player in one box per call, naming the file and the
-// reason; the game goes on and the next call tries again.
+// is reported to the player in a box naming the file and the reason; the game
+// goes on and the next call tries again. The same failure again, with nothing
+// working in between, is not told twice, except when an entry the player has
+// just typed could not be stored.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/ports.h"
@@ -44,10 +47,13 @@ public:
     const HighScoreFile& File() const { return file_; }
 
 private:
-    void Tell(const ScoreFileError& error);
+    enum class Repeat { Quiet, Always };
+    void Tell(const ScoreFileError& error, Repeat repeat = Repeat::Quiet);
 
     HighScoreFile file_;
     DialogPort& dialogs_;
+    // The failure last told, until an operation succeeds.
+    std::string lastFailure_;
 };
 
 }  // namespace huestack

@@ -216,40 +216,51 @@ TEST_F(HighScoreBookTest, ClearScoresLeavesTheBlankRecord) {
     EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
 }
 
-TEST_F(HighScoreBookTest, AnUnusableFolderGivesOneBoxPerOperationAndTheNextOneTriesAgain) {
+TEST_F(HighScoreBookTest, AnUnusableFolderIsToldOnceAndTheNextOperationTriesAgain) {
     const auto blocker = folder_ / "blocked";
     WriteBytes(blocker, {1});
     path_ = blocker / "DroplingHighScore.dat";
     HighScoreBook book(path_, dialogs_);
 
-    const auto expectOneBox = [&](const char* operation) {
+    const auto expectBoxes = [&](std::size_t count, const char* operation) {
         const auto messages = dialogs_.Messages();
-        ASSERT_EQ(messages.size(), 1u) << operation;
-        EXPECT_EQ(messages[0].title, "High Scores") << operation;
-        EXPECT_NE(messages[0].text.find(path_.string()), std::string::npos) << operation;
-        EXPECT_NE(messages[0].text.find("Not a directory"), std::string::npos) << operation;
+        ASSERT_EQ(messages.size(), count) << operation;
+        for (const auto& message : messages) {
+            EXPECT_EQ(message.title, "High Scores") << operation;
+            EXPECT_NE(message.text.find(path_.string()), std::string::npos) << operation;
+            EXPECT_NE(message.text.find("Not a directory"), std::string::npos) << operation;
+        }
         dialogs_.boxes.clear();
     };
     book.InitHighScoreFile();
-    expectOneBox("start-up");
+    expectBoxes(1, "start-up");
+    // The same failure again is not told again...
     EXPECT_EQ(book.BestStoredScore(), std::nullopt);
-    expectOneBox("best score");
     EXPECT_FALSE(book.NewHighScore(500));
-    expectOneBox("entry test");
+    EXPECT_EQ(book.LoadTopTen(), std::nullopt);
+    expectBoxes(0, "reads and rewrites after the first");
+    // ...but a clearing the player asked for, or an entry the player typed,
+    // that did not reach the file always is.
+    EXPECT_FALSE(book.ClearScores());
+    expectBoxes(1, "Clear Scores");
     dialogs_.textAnswers = {"Ann"};
     book.UpdateHighScore(false, 500, 1);
-    expectOneBox("name entry");
-    EXPECT_EQ(book.LoadTopTen(), std::nullopt);
-    expectOneBox("High Scores window");
-    EXPECT_FALSE(book.ClearScores());
-    expectOneBox("Clear Scores");
+    expectBoxes(1, "name entry");
+    dialogs_.textAnswers = {"Bob"};
+    book.UpdateHighScore(false, 600, 1);
+    expectBoxes(1, "second name entry");
 
-    // Once the folder can be made, the same book works again.
+    // Once the folder can be made, the same book works again; a failure after
+    // that is told afresh.
     std::filesystem::remove(blocker);
     EXPECT_EQ(book.BestStoredScore(), 0);
     book.InitHighScoreFile();
     EXPECT_EQ(ReadBytes(path_), Fresh());
     EXPECT_TRUE(dialogs_.boxes.empty());
+    std::filesystem::remove_all(blocker);
+    WriteBytes(blocker, {1});
+    EXPECT_EQ(book.BestStoredScore(), std::nullopt);
+    expectBoxes(1, "a new failure");
 }
 
 }  // namespace
