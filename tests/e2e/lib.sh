@@ -1,0 +1,189 @@
+# Helpers for the end-to-end tests: the built game in its own Xvfb, driven
+# with xdotool and looked at through ImageMagick screenshots. Source it, then:
+#
+#   e2e_start_xvfb                     # sets DISPLAY to a free display of our own
+#   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
+#   e2e_wait_window                    # sets GAME_WID, focuses it
+#   e2e_key alt+n
+#   e2e_client_origin                  # sets CLIENT_X, CLIENT_Y (screen pixels)
+#   e2e_screenshot new-game.png        # sets SHOT to the path of the PNG
+#   e2e_pixel "$SHOT" X Y              # prints RRGGBB of one screen pixel
+#   e2e_wait_exit 5                    # sets GAME_STATUS, or fails
+#
+# The e2e_ functions fail the test themselves (exit 1), except the two that
+# print (e2e_pixel, e2e_pixels): call those as v=$(e2e_pixel ...) || exit 1.
+#
+# Everything started here is stopped on exit. Screenshots and logs go to
+# E2E_ARTIFACTS (default: a folder under the test's temporary folder, kept
+# when a test fails).
+
+set -uo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/huestack-e2e.XXXXXX")
+E2E_ARTIFACTS=${E2E_ARTIFACTS:-$E2E_TMP/artifacts}
+mkdir -p "$E2E_ARTIFACTS"
+rm -f "$E2E_ARTIFACTS"/*.png "$E2E_ARTIFACTS"/*.log
+XVFB_PID=
+GAME_PID=
+GAME_WID=
+GAME_STATUS=
+SHOT=
+
+# The client area of the main window in logical pixels (4575 x 5775 twips).
+E2E_CLIENT_WIDTH=305
+E2E_CLIENT_HEIGHT=385
+
+e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
+
+e2e_fail() {
+  e2e_log "FAIL: $*"
+  e2e_log "screenshots and logs: $E2E_ARTIFACTS"
+  exit 1
+}
+
+e2e_cleanup() {
+  local status=$?
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null
+    sleep 0.2
+    kill -9 "$GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  # Keep the artifacts of a failed run; a passing run leaves nothing behind
+  # unless the caller asked for a folder of its own.
+  case $E2E_ARTIFACTS in
+    "$E2E_TMP"/*) [ "$status" -eq 0 ] && rm -rf "$E2E_TMP" ;;
+    *) rm -rf "$E2E_TMP/home" "$E2E_TMP/runtime" ;;
+  esac
+}
+trap e2e_cleanup EXIT
+trap 'exit 1' INT TERM
+
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (./scripts/test installs it)"
+  done
+}
+
+# e2e_until SECONDS COMMAND...: retries COMMAND every 0.1 s until it succeeds.
+e2e_until() {
+  local deadline=$(( $(date +%s%N) + $1 * 1000000000 )); shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# Lets Xvfb pick the display itself (-displayfd), so tests running side by
+# side never race for the same number.
+e2e_start_xvfb() {
+  e2e_need Xvfb xdotool import convert
+  local fd_file=$E2E_TMP/display
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$fd_file" >"$E2E_ARTIFACTS/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  e2e_until 10 grep -q '[0-9]' "$fd_file" || e2e_fail "Xvfb did not start (see xvfb.log)"
+  DISPLAY=:$(tr -dc '0-9' <"$fd_file")
+  export DISPLAY
+  e2e_until 10 xdotool getmouselocation >/dev/null 2>&1 || e2e_fail "Xvfb on $DISPLAY does not answer"
+  e2e_log "Xvfb on $DISPLAY"
+}
+
+# e2e_start_game BINARY: the game with a home and data folder of its own, so
+# that no test sees or changes the player's high scores.
+e2e_start_game() {
+  local binary=$1
+  [ -x "$binary" ] || e2e_fail "no game program at $binary"
+  mkdir -p "$E2E_TMP/home/data" "$E2E_TMP/home/config" "$E2E_TMP/home/cache" "$E2E_TMP/runtime"
+  chmod 700 "$E2E_TMP/runtime"
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY \
+    HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
+    XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM=xcb \
+    "$binary" >"$E2E_ARTIFACTS/game.log" 2>&1 &
+  GAME_PID=$!
+  e2e_log "game started (pid $GAME_PID)"
+}
+
+e2e_game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# xdotool search matches any of its conditions unless told --all.
+_e2e_find_window() {
+  e2e_game_running || return 2
+  GAME_WID=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$GAME_WID" ]
+}
+
+# e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped,
+# then gives it the keyboard focus (there is no window manager to do that).
+e2e_wait_window() {
+  local title=${1:-Huestack} seconds=${2:-15}
+  e2e_until "$seconds" _e2e_find_window "$title" ||
+    { e2e_game_running || e2e_fail "the game ended before its window \"$title\" appeared (see game.log)"
+      e2e_fail "no window \"$title\" within $seconds s"; }
+  xdotool windowfocus --sync "$GAME_WID" 2>/dev/null || xdotool windowfocus "$GAME_WID"
+  sleep 0.3
+  e2e_log "window \"$title\" is $GAME_WID"
+}
+
+# e2e_key KEY...: xdotool key names (alt+n, Escape, 4, space), sent to the
+# focused window through XTEST, as a real keyboard would.
+e2e_key() {
+  xdotool key --delay 60 "$@" || e2e_fail "xdotool could not send $*"
+}
+
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen.
+e2e_window_geometry() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "${1:-$GAME_WID}") || e2e_fail "no geometry for window ${1:-$GAME_WID}"
+  WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
+  WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  WIN_W=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  WIN_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+}
+
+# Sets CLIENT_X, CLIENT_Y: the top-left corner of the main window's client
+# area on screen. The menu bar is part of the same X window, above the client
+# area, so the client area is the window's bottom E2E_CLIENT_HEIGHT rows.
+e2e_client_origin() {
+  e2e_window_geometry "$@"
+  CLIENT_X=$WIN_X
+  CLIENT_Y=$(( WIN_Y + WIN_H - E2E_CLIENT_HEIGHT ))
+  [ "$WIN_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${WIN_W}x${WIN_H}, lower than its client area"
+}
+
+# e2e_screenshot NAME: the whole screen as a PNG in the artifacts folder;
+# sets SHOT to its path.
+e2e_screenshot() {
+  SHOT=$E2E_ARTIFACTS/$1
+  import -window root "$SHOT" 2>>"$E2E_ARTIFACTS/import.log" || e2e_fail "import could not take $1"
+}
+
+# e2e_pixel FILE X Y: the colour of one pixel as RRGGBB.
+e2e_pixel() {
+  local hex
+  hex=$(convert "$1" -format "%[hex:p{$2,$3}]" info: 2>/dev/null) || e2e_fail "convert could not read $1"
+  printf '%s\n' "${hex:0:6}"
+}
+
+# e2e_pixels FILE X,Y...: one RRGGBB a line, for many points in one call.
+e2e_pixels() {
+  local file=$1 format= point; shift
+  for point in "$@"; do format+="%[hex:p{$point}]\n"; done
+  convert "$file" -format "$format" info: 2>/dev/null | cut -c1-6 || e2e_fail "convert could not read $file"
+}
+
+_e2e_game_ended() { ! e2e_game_running; }
+
+# e2e_wait_exit SECONDS: waits for the game to end; sets GAME_STATUS to its
+# exit status.
+e2e_wait_exit() {
+  e2e_until "${1:-5}" _e2e_game_ended || e2e_fail "the game was still running ${1:-5} s later"
+  GAME_STATUS=0
+  wait "$GAME_PID" || GAME_STATUS=$?
+  GAME_PID=
+}
