@@ -1,0 +1,154 @@
+#pragma once
+// Games for the benchmarks: computer games from a seed, a game that clears
+// its own well for as long as it is fed (to make a very long game), and
+// boards caught just as a block locks.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+
+namespace huestack::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Drops the block where it spawned, as a fast demo would, but keeps the
+// spawn's own column: the script decides where every block goes.
+class DropWhereSpawned final : public PlacementPort {
+public:
+    void Demo(DroplingMain& game) override {
+        while (game.NextLineOk()) game.FallingBlock().Top += kCellHeight;
+    }
+};
+
+// The tick that will end the game: the falling block cannot leave row 0.
+// Asked before the tick, so that a timed loop can leave game over out.
+inline bool NextTickEndsGame(DroplingMain& game) {
+    const int col = game.FallingBlock().Left / kCellWidth;
+    return game.FallingBlock().Top == 0 && !game.CellEmpty(col, 1);
+}
+
+// A computer game in one object, ports included, so it can be copied whole.
+struct ComputerGame {
+    explicit ComputerGame(std::uint64_t seed = 1) : random(seed) {}
+    ComputerGame(const ComputerGame& other) : random(other.random), game(other.game) { Rewire(); }
+    ComputerGame& operator=(const ComputerGame& other) {
+        random = other.random;
+        game = other.game;
+        Rewire();
+        return *this;
+    }
+
+    void Rewire() {
+        game.Ports().random = &random;
+        game.Ports().placement = &player;
+    }
+    TimerState& Driving() { return game.DemoOn ? game.Timer2 : game.Timer1; }
+    void Tick() {
+        if (game.DemoOn) {
+            game.Timer2_Timer();
+        } else {
+            game.Timer1_Timer();
+        }
+    }
+    bool Running() { return Driving().Enabled; }
+
+    SeededRandom random;
+    ComputerPlayer player;
+    DroplingMain game{GamePorts{&random, nullptr, nullptr, nullptr, nullptr, &player}};
+};
+
+// Ages a game: plays `blocks` blocks of a player's game whose spawns come in
+// threes, blue in columns 0, 1 and 2, so that every third block takes the
+// row away and the well is empty again. The pool grows as a long game's
+// does. Ends with an empty well and a freshly spawned block of a new three
+// dropped onto the floor of column 0, then hands the game to the computer
+// player as a fast demo, so that what follows is a typical game that happens
+// to be `blocks` blocks long already.
+inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
+    ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
+    DropWhereSpawned dropper;
+    g.game.Ports().random = &threes;
+    g.game.Ports().placement = &dropper;
+    g.game.mnuStart_Click();
+    g.game.DemoOn = true;  // hands each later spawn to the dropper
+    g.game.DemoFast = true;
+    dropper.Demo(g.game);
+    const int cycles = (blocks + 2) / 3;
+    while (g.game.CurShape < 1 + 3 * cycles + 1) g.game.Timer1_Timer();
+    g.game.Timer1.Enabled = false;
+    g.game.Timer2 = {kDemoInterval, true};
+    g.Rewire();
+}
+
+// A moment of a game, enough to put a game back to it: the well, the blocks
+// it names and the falling block.
+struct Snapshot {
+    std::array<std::array<CellText, kRows>, kColumns> Board{};
+    std::array<std::array<std::int32_t, kRows>, kColumns> BoardShape{};
+    std::vector<std::pair<std::int32_t, Block>> blocks;  // the blocks the board names
+    Block falling;
+    std::int32_t CurShape = 0;
+
+    const Block& BlockAt(std::int32_t index) const {
+        for (const auto& [i, block] : blocks) {
+            if (i == index) return block;
+        }
+        return falling;
+    }
+};
+
+inline Snapshot CatchSpawn(const DroplingMain& game) {
+    Snapshot s{game.Board, game.BoardShape, {}, game.FallingBlock(), game.CurShape};
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            if (s.Board[c][r].IsEmpty()) continue;
+            const std::int32_t index = s.BoardShape[c][r];
+            s.blocks.push_back({index, game.Shape[index]});
+        }
+    }
+    return s;
+}
+
+// `before` is the moment before a fast demo's tick: the falling block rests
+// where the tick will lock it. The snapshot is the well just after the lock,
+// before its match passes.
+inline Snapshot CatchLockedBoard(const DroplingMain& before) {
+    Snapshot s = CatchSpawn(before);
+    const int col = s.falling.Left / kCellWidth;
+    const int row = s.falling.Top / kCellHeight;
+    s.Board[col][row].Assign(std::to_string(s.falling.FillColor));
+    s.BoardShape[col][row] = before.CurShape;
+    return s;
+}
+
+// Boards of the first `games` fast demos from seed 1, one caught every
+// `every` locks.
+inline std::vector<Snapshot> SampleLockedBoards(int games, int every) {
+    std::vector<Snapshot> boards;
+    for (int seed = 1; seed <= games; ++seed) {
+        ComputerGame g(static_cast<std::uint64_t>(seed));
+        mnuFastDemo_Click(g.game);
+        int locks = 0;
+        while (g.Running()) {
+            if (!NextTickEndsGame(g.game) && ++locks % every == 0) {
+                boards.push_back(CatchLockedBoard(g.game));
+            }
+            g.Tick();
+        }
+    }
+    return boards;
+}
+
+}  // namespace huestack::bench
