@@ -63,7 +63,8 @@ inline std::string ModelInvariantViolation(const DroplingMain& game) {
         return {};
     }
 
-    std::vector<bool> landed(static_cast<std::size_t>(last) + 1, false);
+    // Each cell's block must stand in that very cell, so no block can be
+    // named by two cells.
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
             if (game.CellEmpty(col, row)) continue;
@@ -73,11 +74,6 @@ inline std::string ModelInvariantViolation(const DroplingMain& game) {
                        ", which is not a block of this game";
             }
             if (index == last) return "cell " + Cell(col, row) + " names the falling block";
-            if (landed[index]) {
-                return "block " + std::to_string(index) + " stands in two cells, one of them " +
-                       Cell(col, row);
-            }
-            landed[index] = true;
             const Block& block = game.Shape[index];
             if (!IsBlockColour(block.FillColor) || !block.Visible) {
                 return "block " + std::to_string(index) + " in " + Cell(col, row) +
@@ -96,14 +92,16 @@ inline std::string ModelInvariantViolation(const DroplingMain& game) {
     }
 
     for (std::int32_t i = kFirstGameBlock; i <= last; ++i) {
-        if (landed[i]) continue;
         const Block& block = game.Shape[i];
+        const int col = block.Left / kCellWidth;
+        const int row = block.Top / kCellHeight;
+        if (i != last && block.Top >= 0 && !game.CellEmpty(col, row) && game.BoardShape[col][row] == i) {
+            continue;  // landed, and checked with its cell above
+        }
         if (i == last) {
             if (!block.Visible || !IsBlockColour(block.FillColor) || block.FillColor != game.CurColor) {
                 return "the falling block " + std::to_string(i) + " is not shown in its colour";
             }
-            const int col = block.Left / kCellWidth;
-            const int row = block.Top / kCellHeight;
             if (row < 0 || !game.CellEmpty(col, row)) {
                 return "the falling block " + std::to_string(i) + " overlaps a landed block at " +
                        Cell(col, row);
