@@ -1,0 +1,415 @@
+// The landing as the rules tell it, step by step and with no short cuts:
+// always five match passes, every scan over every position, always ten
+// settling sweeps, and the parking step visiting every block from 0 to
+// CurShape. It is applied to a copy of the game before each tick and the
+// result compared, field by field, with what the game itself did. The game
+// may skip work that changes nothing; this shows that it changes nothing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+
+namespace huestack::testing {
+namespace {
+
+// --- The rules, literally -------------------------------------------------
+
+bool TrimmedEmpty(const CellText& cell) {
+    return cell.Text().find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool SameText(const CellText& a, const CellText& b) { return a.Text() == b.Text(); }
+
+void WriteText(CellText& cell, std::string_view text) {
+    std::string padded(text.substr(0, 10));
+    padded.resize(10, ' ');
+    cell.Assign(padded);
+}
+
+int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+struct Cell {
+    int col;
+    int row;
+};
+
+// One scan: its cells for a value of i and a column c (the vertical scans
+// only), i from `from` down to `to`.
+struct ReferenceScan {
+    int cells;
+    Cell (*cell)(int k, int i, int c);
+    int from;
+    int to;
+    bool everyColumn;
+    double points;
+    bool four;
+    std::int32_t MatchTalliesType::*tally;
+};
+
+const ReferenceScan kReferenceScans[] = {
+    {4, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 4, false, 2000, true, &MatchTalliesType::Diag4},
+    {4, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 4, false, 2000, true, &MatchTalliesType::Diag4},
+    {3, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 3, false, 1000, false, &MatchTalliesType::Diag3},
+    {3, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 3, false, 1000, false, &MatchTalliesType::Diag3},
+    {3, [](int k, int i, int) { return Cell{k, i + k}; }, 13, 0, false, 1000, false, &MatchTalliesType::Diag3},
+    {3, [](int k, int i, int) { return Cell{3 - k, i + k}; }, 13, 0, false, 1000, false, &MatchTalliesType::Diag3},
+    {4, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 2000, true, &MatchTalliesType::Horiz4},
+    {4, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 4, true, 2000, true, &MatchTalliesType::Vert4},
+    {3, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 1000, false, &MatchTalliesType::Horiz3},
+    {3, [](int k, int i, int) { return Cell{1 + k, i}; }, 15, 0, false, 1000, false, &MatchTalliesType::Horiz3},
+    {3, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 3, true, 250, false, &MatchTalliesType::Vert3},
+};
+
+void ReferenceDropEverything(DroplingMain& g) {
+    for (int sweep = 0; sweep < 10; ++sweep) {
+        for (int r = 15; r >= 1; --r) {
+            for (int c = 0; c <= 3; ++c) {
+                if (TrimmedEmpty(g.Board[c][r]) && !TrimmedEmpty(g.Board[c][r - 1])) {
+                    WriteText(g.Board[c][r], g.Board[c][r - 1].Text());
+                    WriteText(g.Board[c][r - 1], "");
+                    g.Shape[g.BoardShape[c][r - 1]].Top += 360;
+                    g.BoardShape[c][r] = g.BoardShape[c][r - 1];
+                    g.BoardShape[c][r - 1] = 0;
+                }
+            }
+        }
+    }
+    for (std::int32_t b = 0; b <= g.CurShape; ++b) {
+        Block& block = g.Shape[b];
+        if (block.FillColor == 0x80000004) {
+            block.FillColor = 0x00FFFF00;
+            while (block.Top != -360) block.Top -= 360;
+        }
+    }
+}
+
+void ReferenceCheck4Matches(DroplingMain& g) {
+    for (const ReferenceScan& scan : kReferenceScans) {
+        for (int i = scan.from; i >= scan.to; --i) {
+            for (int c = 0; c <= (scan.everyColumn ? 3 : 0); ++c) {
+                const Cell anchor = scan.cell(0, i, c);
+                if (TrimmedEmpty(g.Board[anchor.col][anchor.row])) continue;
+                bool match = true;
+                for (int k = 1; k < scan.cells; ++k) {
+                    const Cell other = scan.cell(k, i, c);
+                    if (!SameText(g.Board[other.col][other.row], g.Board[anchor.col][anchor.row])) {
+                        match = false;
+                    }
+                }
+                if (!match) continue;
+                NumberCaption& count = scan.four ? g.lbl4InARow : g.lbl3InARow;
+                count.SetValue(count.Value() + 1);
+                g.lblScore.SetValue(g.lblScore.Value() + scan.points);
+                g.MatchTallies.*scan.tally += 1;
+                for (int k = 0; k < scan.cells; ++k) {
+                    const Cell cell = scan.cell(k, i, c);
+                    g.Shape[g.BoardShape[cell.col][cell.row]].FillColor = 0x80000004;
+                }
+                for (int k = 0; k < scan.cells; ++k) {
+                    const Cell cell = scan.cell(k, i, c);
+                    WriteText(g.Board[cell.col][cell.row], "");
+                }
+            }
+        }
+    }
+    ReferenceDropEverything(g);
+}
+
+bool ReferenceNextLineOk(DroplingMain& g) {
+    const Block& block = g.Shape[g.CurShape];
+    g.CurCol = RoundHalfEven(block.Left / 720.0);
+    g.CurRow = RoundHalfEven((block.Top + 360) / 360.0);
+    if (g.CurRow == 16) return false;
+    return TrimmedEmpty(g.Board[g.CurCol][g.CurRow]);
+}
+
+// The spawn without its call of the chooser, drawing from `random`, a copy
+// of the game's own source taken before the tick.
+void ReferenceNextShape(DroplingMain& g, RandomPort& random) {
+    g.CurShape += 1;
+    // How the pool grows is the game's own choice; the reference follows it.
+    if (g.CurShape >= static_cast<std::int32_t>(g.Shape.size())) g.Shape.resize(g.Shape.size() * 2);
+    if (g.Timer1.Interval > 1) g.Timer1.Interval -= 1;
+    g.LevelBlockCount += 1;
+    if (g.LevelBlockCount == 40) {
+        g.lblLevel.SetValue(g.lblLevel.Value() + 1);
+        g.LevelBlockCount = 0;
+    }
+    Block& block = g.Shape[g.CurShape];
+    random.Reseed();
+    block.Left = static_cast<int>(random.Draw() * 4) * 720;
+    block.Top = 0;
+    random.Reseed();
+    g.CurColorIndex = static_cast<int>(random.Draw() * 6) + 1;
+    g.CurColor = kBlockColours[g.CurColorIndex];
+    block.FillColor = g.CurColor;
+    block.BorderColor = 0x80000004;
+    block.BorderStyle = 1;
+    block.BorderWidth = 4;
+    block.Visible = true;
+    g.lblScore.SetValue(g.lblScore.Value() + 50);
+}
+
+void ReferenceLockAndPasses(DroplingMain& g) {
+    const Block& block = g.Shape[g.CurShape];
+    WriteText(g.Board[g.CurCol][g.CurRow - 1], std::to_string(block.FillColor));
+    g.BoardShape[g.CurCol][g.CurRow - 1] = g.CurShape;
+    for (int pass = 0; pass < 5; ++pass) ReferenceCheck4Matches(g);
+}
+
+// A tick of Timer1 with no boxes and no windows to show.
+void ReferenceTimer1Tick(DroplingMain& g, RandomPort& random) {
+    if (ReferenceNextLineOk(g)) {
+        g.Shape[g.CurShape].Top += 360;
+        return;
+    }
+    if (g.CurRow == 1) {
+        for (std::int32_t i = 0; i <= g.CurShape; ++i) {
+            while (g.Shape[i].Top != -360) {
+                g.Shape[i].FillColor = 0x00FFFF00;
+                g.Shape[i].Top -= 360;
+            }
+        }
+        g.Timer1.Enabled = false;
+        g.mnuPause.Visible = false;
+        return;
+    }
+    ReferenceLockAndPasses(g);
+    ReferenceNextShape(g, random);
+}
+
+// --- Comparing -----------------------------------------------------------
+
+std::string Difference(const DroplingMain& want, const DroplingMain& got) {
+    std::ostringstream out;
+    for (int c = 0; c < kColumns; ++c) {
+        for (int r = 0; r < kRows; ++r) {
+            if (want.Board[c][r].Text() != got.Board[c][r].Text()) {
+                out << "Board(" << c << "," << r << ") \"" << got.Board[c][r].Text() << "\", rules say \""
+                    << want.Board[c][r].Text() << "\"; ";
+            }
+            if (want.BoardShape[c][r] != got.BoardShape[c][r]) {
+                out << "BoardShape(" << c << "," << r << ") " << got.BoardShape[c][r] << ", rules say "
+                    << want.BoardShape[c][r] << "; ";
+            }
+        }
+    }
+    if (want.CurShape != got.CurShape) out << "CurShape " << got.CurShape << " vs " << want.CurShape << "; ";
+    for (std::int32_t b = 0; b <= std::min(want.CurShape, got.CurShape); ++b) {
+        const Block& w = want.Shape[b];
+        const Block& h = got.Shape[b];
+        if (!(w == h)) {
+            out << "block " << b << ": Left " << h.Left << " Top " << h.Top << " fill " << h.FillColor
+                << " visible " << h.Visible << ", rules say Left " << w.Left << " Top " << w.Top
+                << " fill " << w.FillColor << " visible " << w.Visible << "; ";
+        }
+    }
+    auto label = [&](const char* name, const NumberCaption& w, const NumberCaption& h) {
+        if (!(w == h)) out << name << " " << h.Text() << " vs " << w.Text() << "; ";
+    };
+    label("lblScore", want.lblScore, got.lblScore);
+    label("lblLevel", want.lblLevel, got.lblLevel);
+    label("lblHighScore", want.lblHighScore, got.lblHighScore);
+    label("lbl3InARow", want.lbl3InARow, got.lbl3InARow);
+    label("lbl4InARow", want.lbl4InARow, got.lbl4InARow);
+    if (!(want.MatchTallies == got.MatchTallies)) out << "MatchTallies differ; ";
+    if (want.CurCol != got.CurCol || want.CurRow != got.CurRow) out << "CurCol/CurRow differ; ";
+    if (want.CurColorIndex != got.CurColorIndex || want.CurColor != got.CurColor) out << "CurColor differs; ";
+    if (want.LevelBlockCount != got.LevelBlockCount) out << "LevelBlockCount differs; ";
+    if (!(want.Timer1 == got.Timer1) || !(want.Timer2 == got.Timer2)) out << "timers differ; ";
+    if (!(want.mnuPause == got.mnuPause)) out << "mnuPause differs; ";
+    if (want.DemoOn != got.DemoOn || want.DemoFast != got.DemoFast || want.CheatOn != got.CheatOn) {
+        out << "flags differ; ";
+    }
+    return out.str();
+}
+
+// --- Playing -------------------------------------------------------------
+
+// The player of these games: called by the spawn, it first compares the
+// game with the rules' account of the tick, then places the block in a
+// column and drops it, so that every tick is a landing or the game's end.
+// Greedy choices take the column whose landing scores most by the rules,
+// which makes chains; random ones build tall, ragged wells.
+class Player final : public PlacementPort {
+public:
+    Player(std::uint64_t seed, double greed) : choices_(seed), greed_(greed) {}
+
+    const DroplingMain* expected = nullptr;
+    bool keepSpawnColumn = false;
+    std::string failure;
+    int compared = 0;
+
+    void Demo(DroplingMain& game) override {
+        if (expected != nullptr) {
+            Compare(*expected, game);
+            expected = nullptr;
+        }
+        Place(game);
+    }
+
+    void Compare(const DroplingMain& want, const DroplingMain& got) {
+        ++compared;
+        if (!failure.empty()) return;
+        const std::string difference = Difference(want, got);
+        if (!difference.empty()) {
+            failure = "after block " + std::to_string(want.CurShape) + ": " + difference;
+        }
+    }
+
+    void Place(DroplingMain& game) {
+        if (!keepSpawnColumn) game.FallingBlock().Left = Choose(game) * kCellWidth;
+        while (game.NextLineOk()) game.FallingBlock().Top += kCellHeight;
+    }
+
+private:
+    int Choose(const DroplingMain& game) {
+        if (choices_.Draw() >= greed_) return static_cast<int>(choices_.Draw() * kColumns);
+        int best = static_cast<int>(choices_.Draw() * kColumns);
+        double bestGain = 0;
+        for (int col = 0; col < kColumns; ++col) {
+            DroplingMain trial = game;
+            trial.FallingBlock().Left = col * kCellWidth;
+            while (ReferenceNextLineOk(trial)) trial.FallingBlock().Top += kCellHeight;
+            if (trial.CurRow == 1) continue;
+            const double before = trial.lblScore.Value();
+            ReferenceLockAndPasses(trial);
+            if (trial.lblScore.Value() - before > bestGain) {
+                bestGain = trial.lblScore.Value() - before;
+                best = col;
+            }
+        }
+        return best;
+    }
+
+    SeededRandom choices_;
+    double greed_;
+};
+
+// Ticks the game to its end, checking each tick against the rules; returns
+// the first difference found, or empty text.
+std::string PlayToTheEnd(DroplingMain& game, Player& player,
+                         const std::function<std::unique_ptr<RandomPort>()>& copySpawns) {
+    while (game.Timer1.Enabled) {
+        DroplingMain expected = game;
+        auto random = copySpawns();
+        ReferenceTimer1Tick(expected, *random);
+        player.expected = &expected;
+        const int before = player.compared;
+        game.Timer1_Timer();
+        if (player.compared == before) player.Compare(expected, game);  // game over
+        player.expected = nullptr;
+        if (!player.failure.empty()) return player.failure;
+    }
+    return {};
+}
+
+struct Tally {
+    int games = 0;
+    int landings = 0;
+    double removedRuns = 0;
+};
+
+// A game driven through the spawn hook: a demo's flags on Timer1, so the
+// chooser's hook is called for every block after the first.
+void StartGame(DroplingMain& game, Player& player) {
+    game.mnuStart_Click();
+    game.DemoOn = true;
+    player.Place(game);
+}
+
+TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
+    Tally run;
+    for (std::uint64_t seed = 1; seed <= 160; ++seed) {
+        SeededRandom spawns(seed);
+        Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
+        DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+        StartGame(game, player);
+        const std::string failure = PlayToTheEnd(game, player, [&] {
+            return std::make_unique<SeededRandom>(spawns);
+        });
+        ASSERT_EQ(failure, "") << "seed " << seed;
+        ++run.games;
+        run.landings += player.compared;
+        run.removedRuns += game.lbl3InARow.Value() + game.lbl4InARow.Value();
+    }
+    // The games must have had something to remove, or they showed nothing.
+    EXPECT_GT(run.removedRuns, run.landings / 20.0);
+    RecordProperty("landings", run.landings);
+}
+
+TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
+    // Blue in columns 0, 1, 2 over and over: every third block takes the row
+    // away, so the game goes on past the 1662 blocks of the window's pool.
+    ScriptedSpawns spawns({{0, 1}, {1, 1}, {2, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 2}, {3, 2}});
+    Player player(1, 0);
+    player.keepSpawnColumn = true;
+    DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+    StartGame(game, player);
+    while (game.CurShape < kInitialPoolSize + 200) {
+        DroplingMain expected = game;
+        ScriptedSpawns random = spawns;
+        ReferenceTimer1Tick(expected, random);
+        player.expected = &expected;
+        game.Timer1_Timer();
+        ASSERT_EQ(player.failure, "");
+        ASSERT_TRUE(game.Timer1.Enabled);
+    }
+}
+
+// Wells no game would leave: blocks floating over gaps of any height, runs
+// already standing before the block lands, old BoardShape entries under
+// emptied cells, blocks in row 0.
+TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        SeededRandom spawns(seed);
+        SeededRandom well(seed + 1000);
+        Player player(seed, 0.5);
+        DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+        game.mnuStart_Click();
+        game.DemoOn = true;
+        const double fill = 0.2 + 0.7 * well.Draw();
+        const int colours = 1 + static_cast<int>(well.Draw() * kColourCount);  // few colours: many runs
+        game.ClearBoard();
+        game.CurShape = 1;
+        std::vector<std::int32_t> parked;
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (well.Draw() < 0.1) {
+                    const std::int32_t index = ++game.CurShape;
+                    game.Shape[index] = Block{c * kCellWidth, kParkedTop, kCyan, kMenuColour, kBorderSolid, 4, true};
+                    parked.push_back(index);
+                }
+                if (well.Draw() >= (r == 0 ? fill / 8 : fill)) {
+                    if (!parked.empty() && well.Draw() < 0.5) {
+                        game.BoardShape[c][r] = parked[static_cast<std::size_t>(well.Draw() * parked.size())];
+                    }
+                    continue;
+                }
+                const int colour = 1 + static_cast<int>(well.Draw() * colours);
+                const std::int32_t index = ++game.CurShape;
+                game.Shape[index] = Block{c * kCellWidth, r * kCellHeight, kBlockColours[colour],
+                                          kMenuColour, kBorderSolid, 4, true};
+                game.Board[c][r].Assign(kBlockColourTexts[colour]);
+                game.BoardShape[c][r] = index;
+            }
+        }
+        game.NextShape();  // the hook places and drops the new block
+        const std::string failure = PlayToTheEnd(game, player, [&] {
+            return std::make_unique<SeededRandom>(spawns);
+        });
+        ASSERT_EQ(failure, "") << "seed " << seed;
+    }
+}
+
+}  // namespace
+}  // namespace huestack::testing
