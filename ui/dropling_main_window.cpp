@@ -28,40 +28,12 @@
 #include "ui/value_label.h"
 #include "ui/well_view.h"
 
-// The parts of the game that other folders build; each command joins the
-// menu once its code is there.
-#if __has_include("ai/demo_games.h")
 #include "ai/demo_games.h"
-#define HUESTACK_HAS_DEMOS 1
-#endif
-#if __has_include("ai/placement_chooser.h")
 #include "ai/placement_chooser.h"
-#define HUESTACK_HAS_COMPUTER_PLAYER 1
-#endif
-#if __has_include("scores/high_score_book.h")
 #include "scores/high_score_book.h"
-#define HUESTACK_HAS_SCORES 1
-#endif
-#if defined(HUESTACK_HAS_SCORES) && __has_include("ui/high_scores_window.h")
 #include "ui/high_scores_window.h"
-#define HUESTACK_HAS_HIGH_SCORES_WINDOW 1
-#endif
-#if __has_include("ui/sub_totals_window.h")
-#include "ui/sub_totals_window.h"
-#define HUESTACK_HAS_SUB_TOTALS_WINDOW 1
-#endif
-#if __has_include("ui/how_to_play_window.h")
 #include "ui/how_to_play_window.h"
-#define HUESTACK_HAS_HOW_TO_PLAY_WINDOW 1
-#endif
-
-namespace huestack {
-#ifndef HUESTACK_HAS_SCORES
-// Without the score code the window keeps no book; the game then runs with no
-// high-score table at all.
-class HighScoreBook {};
-#endif
-}  // namespace huestack
+#include "ui/sub_totals_window.h"
 
 namespace huestack::ui {
 
@@ -163,11 +135,9 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
     }
     dialogs_ = std::make_unique<BeforeEachBox>(*boxes, [this] { Refresh(); });
 
-#ifdef HUESTACK_HAS_SCORES
     const QString scoreFile = ports.scoreFile.isEmpty() ? DefaultScoreFile() : ports.scoreFile;
     book_ = std::make_unique<HighScoreBook>(ToPath(scoreFile), *dialogs_);
     if (ports.highScores == nullptr) ports.highScores = book_.get();
-#endif
     if (ports.random == nullptr) {
         ownRandom_ = std::make_unique<ClockRandom>();
         ports.random = ownRandom_.get();
@@ -180,12 +150,10 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
         ownWindows_ = std::make_unique<OwnWindows>(*this);
         ports.windows = ownWindows_.get();
     }
-#ifdef HUESTACK_HAS_COMPUTER_PLAYER
     if (ports.placement == nullptr) {
         ownPlacement_ = std::make_unique<ComputerPlayer>();
         ports.placement = ownPlacement_.get();
     }
-#endif
 
     GamePorts gamePorts;
     gamePorts.random = ports.random;
@@ -303,27 +271,19 @@ void DroplingMainWindow::BuildMenus() {
 
     auto* options = new QMenu("&Options", bar);
     options->setObjectName("mnuOptions");
-#ifdef HUESTACK_HAS_HIGH_SCORES_WINDOW
     addCommand(options, "mnuHighScores", "High Scores", &DroplingMainWindow::mnuHighScores_Click);
-#endif
-#ifdef HUESTACK_HAS_SUB_TOTALS_WINDOW
     addCommand(options, "mnuSubTotals", "Sub Totals", &DroplingMainWindow::mnuSubTotals_Click);
-#endif
-#ifdef HUESTACK_HAS_DEMOS
     auto* demo = new QMenu("Demo", options);
     demo->setObjectName("mnuDemo");
     addCommand(demo, "mnuFastDemo", "Fast", &DroplingMainWindow::mnuFastDemo_Click);
     addCommand(demo, "mnuSlowDemo", "Slow", &DroplingMainWindow::mnuSlowDemo_Click);
     options->addMenu(demo);
-#endif
-    if (!options->isEmpty()) bar->addMenu(options);
+    bar->addMenu(options);
 
     auto* help = new QMenu("&Help", bar);
     help->setObjectName("mnuHelp");
     addCommand(help, "mnuAbout", "About Game", &DroplingMainWindow::mnuAbout_Click);
-#ifdef HUESTACK_HAS_HOW_TO_PLAY_WINDOW
     addCommand(help, "mnuHowToPlay", "How to Play", &DroplingMainWindow::mnuHowToPlay_Click);
-#endif
     bar->addMenu(help);
 
     addCommand(bar, "mnuExit", "E&xit", &DroplingMainWindow::mnuExit_Click);
@@ -380,21 +340,17 @@ void DroplingMainWindow::mnuExit_Click() {
 }
 
 void DroplingMainWindow::mnuFastDemo_Click() {
-#ifdef HUESTACK_HAS_DEMOS
     huestack::mnuFastDemo_Click(*game_);
     timer1_.stop();
     timer2_.stop();
     Refresh();
-#endif
 }
 
 void DroplingMainWindow::mnuSlowDemo_Click() {
-#ifdef HUESTACK_HAS_DEMOS
     huestack::mnuSlowDemo_Click(*game_);
     timer1_.stop();
     timer2_.stop();
     Refresh();
-#endif
 }
 
 void DroplingMainWindow::mnuHighScores_Click() { ShowHighScores(); }
@@ -449,45 +405,35 @@ void MakeSecondary(QWidget* window) {
 }  // namespace
 
 void DroplingMainWindow::ShowHighScores() {
-#ifdef HUESTACK_HAS_HIGH_SCORES_WINDOW
     if (!highScoresWindow_) {
         auto* window = new Dropling2(*game_, *book_, *dialogs_, this);
         MakeSecondary(window);
         // The table's window writes the best score (at load, and "0" when it
         // clears the table): show it whenever it says so, and when it goes.
-        const int changed = window->metaObject()->indexOfSignal("highScoreChanged()");
-        if (changed >= 0) {
-            connect(window, window->metaObject()->method(changed), this,
-                    metaObject()->method(metaObject()->indexOfSlot("ShowBestScore()")));
-        }
+        connect(window, &Dropling2::highScoreChanged, this, &DroplingMainWindow::ShowBestScore);
         connect(window, &QObject::destroyed, this, [this] { Refresh(); });
         highScoresWindow_ = window;
     }
     BringUp(highScoresWindow_);
     RefreshLabels();
-#endif
 }
 
 void DroplingMainWindow::ShowSubTotals() {
-#ifdef HUESTACK_HAS_SUB_TOTALS_WINDOW
     if (!subTotalsWindow_) {
         auto* window = new BreakDown(*game_, this);
         MakeSecondary(window);
         subTotalsWindow_ = window;
     }
     BringUp(subTotalsWindow_);
-#endif
 }
 
 void DroplingMainWindow::ShowHowToPlay() {
-#ifdef HUESTACK_HAS_HOW_TO_PLAY_WINDOW
     if (!howToPlayWindow_) {
         auto* window = new Dropling4(this);
         MakeSecondary(window);
         howToPlayWindow_ = window;
     }
     BringUp(howToPlayWindow_);
-#endif
 }
 
 }  // namespace huestack::ui

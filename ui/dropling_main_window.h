@@ -59,7 +59,6 @@ public:
     DroplingMain& Game() { return *game_; }
     const DroplingMain& Game() const { return *game_; }
     DialogPort& Dialogs() { return *dialogs_; }
-    // Null when the window was built without the score file's code.
     HighScoreBook* Book() { return book_.get(); }
 
     const QTimer& Timer1() const { return timer1_; }
@@ -67,7 +66,7 @@ public:
     QPushButton* Command1() const { return command1_; }
 
     // The secondary windows, shown modeless; a window already open is only
-    // brought to the front. Null while closed (or not built in).
+    // brought to the front. Null while closed.
     QWidget* HighScoresWindow() const { return highScoresWindow_; }
     QWidget* SubTotalsWindow() const { return subTotalsWindow_; }
     QWidget* HowToPlayWindow() const { return howToPlayWindow_; }

@@ -8,13 +8,10 @@
 #include "ui/fonts.h"
 #include "ui/how_to_play_window.h"
 
-#if __has_include("ui/dropling_main_window.h")
 #include <QTemporaryDir>
 
 #include "game/random_sources.h"
 #include "ui/dropling_main_window.h"
-#define HUESTACK_TEST_MAIN_WINDOW 1
-#endif
 
 using huestack::ui::Dropling4;
 
@@ -51,13 +48,11 @@ protected:
     }
 };
 
-#ifdef HUESTACK_TEST_MAIN_WINDOW
 class CountingProgram final : public huestack::ProgramPort {
 public:
     int ends = 0;
     void EndProgram() override { ++ends; }
 };
-#endif
 
 }  // namespace
 
@@ -225,9 +220,6 @@ void TestHowToPlayWindow::keysStayInTheWindowAndOnlyEscapeCloses() {
 // The real main window behind it, with a paused game: any key of the game
 // that got through would move, drop or resume the block, or end the program.
 void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
-#ifndef HUESTACK_TEST_MAIN_WINDOW
-    QSKIP("built without the main window");
-#else
     QTemporaryDir scores;
     QVERIFY(scores.isValid());
     huestack::SeededRandom random(3);
@@ -260,7 +252,6 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     QVERIFY(!game.Timer1.Enabled);
     QVERIFY(!game.CheatOn);
     QCOMPARE(program.ends, 0);
-#endif
 }
 
 QTEST_MAIN(TestHowToPlayWindow)

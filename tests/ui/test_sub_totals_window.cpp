@@ -8,10 +8,7 @@
 #include <array>
 #include <memory>
 
-#if __has_include("ai/demo_games.h")
 #include "ai/demo_games.h"
-#define HUESTACK_TEST_DEMOS 1
-#endif
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
 #include "ui/fonts.h"
@@ -138,10 +135,8 @@ void TestSubTotalsWindow::figuresAtOpening() {
 void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame_data() {
     QTest::addColumn<bool>("demo");
     QTest::addColumn<quint64>("seed");
-#ifdef HUESTACK_TEST_DEMOS
     QTest::newRow("fast demo") << true << quint64{7};
     QTest::newRow("another fast demo") << true << quint64{2024};
-#endif
     QTest::newRow("player dropping every block") << false << quint64{11};
 }
 
@@ -152,11 +147,9 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
     PlayedGame played(seed);
     DroplingMain& game = played.game;
     if (demo) {
-#ifdef HUESTACK_TEST_DEMOS
         huestack::mnuFastDemo_Click(game);
         for (int tick = 0; tick < 2'000'000 && game.Timer2.Enabled; ++tick) game.Timer2_Timer();
         QVERIFY2(!game.Timer2.Enabled, "the demo never ended");
-#endif
     } else {
         game.mnuStart_Click();
         for (int tick = 0; tick < 100'000 && game.Timer1.Enabled; ++tick) {
