@@ -1,30 +1,57 @@
 // The collapse that ends every match pass: blocks settle into the gaps the
 // pass left beneath them, and the removed blocks are parked above the well.
 
+#include <algorithm>
+
 #include "game/dropling_main.h"
+#include "game/well_codes.h"
 
 namespace huestack {
 
-void DroplingMain::DropEverything() {
-    bool moved = false;
-    // Each sweep lowers every block with a gap below it by one row; a sweep
-    // that moves nothing means the well has settled and the rest would too.
-    for (int sweep = 0; sweep < kSettlingSweeps; ++sweep) {
-        bool sweepMoved = false;
-        for (int row = kRows - 1; row >= 1; --row) {
-            for (int col = 0; col < kColumns; ++col) {
-                if (!Board[col][row].IsEmpty() || Board[col][row - 1].IsEmpty()) continue;
-                Board[col][row] = Board[col][row - 1];
-                Board[col][row - 1].Clear();
-                Shape[BoardShape[col][row - 1]].Top += kCellHeight;
-                BoardShape[col][row] = BoardShape[col][row - 1];
-                BoardShape[col][row - 1] = 0;
-                sweepMoved = true;
+namespace {
+
+// The ten settling sweeps in one go. Each sweep lowers by one row every
+// block that has an empty cell anywhere below it in its column, and so
+// takes one from the empty cells below it: after the ten sweeps a block
+// with g empty cells below it has fallen min(g, 10) rows. Blocks keep their
+// order in the column, so handling them from the bottom up puts each where
+// the sweeps would, and no later one lands on an earlier one. A block that
+// falls leaves, one after the other, every cell from its own down to the one
+// above where it comes to rest, and each cell a block leaves gets 0 in
+// BoardShape; a block handled later may stop in one of them and write its
+// own index there, as it would by the sweeps. Cells that no block passes
+// keep what they held.
+void Settle(WellCells& board, std::array<std::array<std::int32_t, kRows>, kColumns>& boardShape,
+            std::vector<Block>& shape) {
+    for (int col = 0; col < kColumns; ++col) {
+        int emptyBelow = 0;
+        for (int row = kRows - 1; row >= 0; --row) {
+            if (board[col][row].IsEmpty()) {
+                ++emptyBelow;
+                continue;
             }
+            const int fall = std::min(emptyBelow, kSettlingSweeps);
+            if (fall == 0) continue;
+            const int rest = row + fall;
+            const std::int32_t index = boardShape[col][row];
+            board[col][rest] = board[col][row];
+            board[col][row].Clear();
+            shape[index].Top += fall * kCellHeight;
+            for (int left = row; left < rest; ++left) boardShape[col][left] = 0;
+            boardShape[col][rest] = index;
         }
-        if (!sweepMoved) break;
-        moved = true;
     }
+}
+
+}  // namespace
+
+void DroplingMain::DropEverything() { SettleAndPark(HasGapUnderABlock(ReadCodes(Board))); }
+
+void DroplingMain::SettleAndPark(bool gapUnderABlock) {
+    // With no block over an empty cell the sweeps move nothing; with one,
+    // that block moves.
+    const bool moved = gapUnderABlock;
+    if (moved) Settle(Board, BoardShape, Shape);
 
     // Only blocks this pass marked carry the removal mark; blocks parked by
     // earlier passes are cyan already and stay as they are.

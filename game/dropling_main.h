@@ -96,6 +96,7 @@ public:
 
     // --- The main window's routines -----------------------------------
     void NextShape();
+    // Defined below, in this header: the fast drops call it once a row.
     bool NextLineOk();
     void Check4Matches();
     void DropEverything();
@@ -156,6 +157,9 @@ private:
     void Drop();
     void AskToCheat();
     void Mark(int col, int row);
+    // The collapse once the caller knows whether any block stands over an
+    // empty cell.
+    void SettleAndPark(bool gapUnderABlock);
 
     GamePorts ports_;
     // Blocks the current match pass marked, for the collapse to park.
@@ -165,5 +169,13 @@ private:
     // it in the same landing would find the same nothing.
     bool lastPassChanged_ = false;
 };
+
+inline bool DroplingMain::NextLineOk() {
+    const Block& block = Shape[CurShape];
+    CurCol = block.Left / kCellWidth;
+    CurRow = (block.Top + kCellHeight) / kCellHeight;
+    if (CurRow == kRows) return false;  // on the floor
+    return Board[CurCol][CurRow].IsEmpty();
+}
 
 }  // namespace huestack

@@ -1,6 +1,8 @@
 // The game's clock: the spawn, the landing test, the fall tick and game over.
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "game/dropling_main.h"
 
@@ -14,14 +16,6 @@ int WholePart(double r, int scale) {
 }
 
 }  // namespace
-
-bool DroplingMain::NextLineOk() {
-    const Block& block = Shape[CurShape];
-    CurCol = block.Left / kCellWidth;
-    CurRow = (block.Top + kCellHeight) / kCellHeight;
-    if (CurRow == kRows) return false;  // on the floor
-    return Board[CurCol][CurRow].IsEmpty();
-}
 
 void DroplingMain::NextShape() {
     ++CurShape;
@@ -82,7 +76,9 @@ void DroplingMain::LockFallingBlock() {
     if (found != kBlockColours.end()) {
         Board[CurCol][row].Assign(kBlockColourTexts[found - kBlockColours.begin()]);
     } else {
-        Board[CurCol][row].Assign(std::to_string(fill));
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, fill).ptr;
+        Board[CurCol][row].Assign(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
     BoardShape[CurCol][row] = CurShape;
 

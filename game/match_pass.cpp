@@ -3,8 +3,11 @@
 // them gone. The order decides which run takes a shared cell.
 
 #include <array>
+#include <bit>
+#include <utility>
 
 #include "game/dropling_main.h"
+#include "game/well_codes.h"
 
 namespace huestack {
 
@@ -50,6 +53,33 @@ std::int32_t& Tally(MatchTalliesType& tallies, RunKind kind) {
     return tallies.Vert3;
 }
 
+constexpr bool EveryAnchorOnRowI() {
+    for (const Scan& scan : kScans) {
+        if (scan.rowOff[0] != 0) return false;
+    }
+    return true;
+}
+static_assert(EveryAnchorOnRowI(), "the candidates are found per anchor row");
+
+constexpr CodeWord RowsBetween(int top, int bottom) {
+    CodeWord rows = 0;
+    for (int row = top; row <= bottom; ++row) rows |= CodeWord{1} << (4 * row);
+    return rows;
+}
+
+// Per value of i: every cell of the scan's run at i holds a block of the
+// anchor's colour (or maybe does, for odd texts).
+template <std::size_t S>
+CodeWord Candidates(const WellCodes& well, int shift) {
+    constexpr Scan scan = kScans[S];
+    const CodeWord anchor = well[scan.cols[0] + shift];
+    CodeWord candidates = RowsBetween(scan.iTo, scan.iFrom) & Occupied(anchor);
+    for (int k = 1; k < scan.length; ++k) {
+        candidates &= ~Occupied(anchor ^ RowsShifted(well[scan.cols[k] + shift], scan.rowOff[k]));
+    }
+    return candidates;
+}
+
 }  // namespace
 
 void DroplingMain::Mark(int col, int row) {
@@ -60,31 +90,70 @@ void DroplingMain::Mark(int col, int row) {
 
 void DroplingMain::Check4Matches() {
     marked_.clear();
-    for (const Scan& scan : kScans) {
-        const int lastColumnShift = scan.everyColumn ? kColumns - 1 : 0;
-        for (int i = scan.iFrom; i >= scan.iTo; --i) {
-            for (int shift = 0; shift <= lastColumnShift; ++shift) {
-                const CellText& anchor = Board[scan.cols[0] + shift][i + scan.rowOff[0]];
-                if (anchor.IsEmpty()) continue;
-                bool match = true;
-                for (int k = 1; k < scan.length && match; ++k) {
-                    match = Board[scan.cols[k] + shift][i + scan.rowOff[k]] == anchor;
-                }
-                if (!match) continue;
+    // Kept in step with the cells the scans empty, for the collapse's test.
+    WellCodes well = ReadCodes(Board);
 
-                (scan.length == 4 ? lbl4InARow : lbl3InARow).Add(1);
-                lblScore.Add(scan.points);
-                ++Tally(MatchTallies, scan.kind);
-                for (int k = 0; k < scan.length; ++k) {
-                    Mark(scan.cols[k] + shift, i + scan.rowOff[k]);
-                }
-                for (int k = 0; k < scan.length; ++k) {
-                    Board[scan.cols[k] + shift][i + scan.rowOff[k]].Clear();
-                }
+    // Tests the scan's run at i, in the column `shift` to the right for the
+    // vertical scans, and removes it if it matches.
+    auto tryRun = [this, &well](const Scan& scan, int i, int shift) {
+        const CellText& anchor = Board[scan.cols[0] + shift][i + scan.rowOff[0]];
+        if (anchor.IsEmpty()) return;
+        for (int k = 1; k < scan.length; ++k) {
+            if (!(Board[scan.cols[k] + shift][i + scan.rowOff[k]] == anchor)) return;
+        }
+
+        (scan.length == 4 ? lbl4InARow : lbl3InARow).Add(1);
+        lblScore.Add(scan.points);
+        ++Tally(MatchTallies, scan.kind);
+        for (int k = 0; k < scan.length; ++k) Mark(scan.cols[k] + shift, i + scan.rowOff[k]);
+        for (int k = 0; k < scan.length; ++k) {
+            const int col = scan.cols[k] + shift;
+            const int row = i + scan.rowOff[k];
+            Board[col][row].Clear();
+            well[col] &= ~(CodeWord{0xF} << (4 * row));
+        }
+    };
+
+    // A scan only empties cells, and a run needs every one of its cells to
+    // hold a block, so a position can match only where all its cells held
+    // one colour when the scan began: the candidates. Visiting just those,
+    // in the scan's own order, and testing each afresh when its turn comes,
+    // removes exactly what visiting every position would.
+    auto runScan = [&]<std::size_t S>() {
+        constexpr Scan scan = kScans[S];
+        constexpr int lastColumnShift = scan.everyColumn ? kColumns - 1 : 0;
+        std::array<CodeWord, lastColumnShift + 1> candidates{};
+        CodeWord anyColumn = 0;
+        for (int shift = 0; shift <= lastColumnShift; ++shift) {
+            candidates[shift] = Candidates<S>(well, shift);
+            anyColumn |= candidates[shift];
+        }
+        while (anyColumn != 0) {
+            const int bit = 63 - std::countl_zero(anyColumn);  // the lowest row first
+            anyColumn &= ~(CodeWord{1} << bit);
+            for (int shift = 0; shift <= lastColumnShift; ++shift) {
+                if ((candidates[shift] >> bit & 1) != 0) tryRun(scan, bit / 4, shift);
             }
         }
+    };
+
+    // Every run a scan tests is a straight line of three or four cells of
+    // one colour, and so holds a line of three: a well without one has
+    // nothing for any scan.
+    if (MayHoldLineOfThree(well)) {
+        [&]<std::size_t... S>(std::index_sequence<S...>) {
+            (runScan.template operator()<S>(), ...);  // in the table's order
+        }(std::make_index_sequence<kScans.size()>{});
     }
-    DropEverything();
+
+    // With nothing marked and no block over an empty cell the collapse
+    // would move nothing and park nothing.
+    const bool gapUnderABlock = HasGapUnderABlock(well);
+    if (marked_.empty() && !gapUnderABlock) {
+        lastPassChanged_ = false;
+        return;
+    }
+    SettleAndPark(gapUnderABlock);
 }
 
 }  // namespace huestack
