@@ -1,0 +1,72 @@
+#pragma once
+// What must hold between any two events, on top of the agreement of the
+// board, its block indices and the pool: the counters a game shows add up to
+// what happened in it. Every check returns a description of the first thing
+// that does not hold, or empty text.
+
+#include <cstdint>
+#include <string>
+
+#include "game/dropling_main.h"
+#include "tests/ai/model_invariants.h"
+
+namespace huestack::reliability {
+
+// Before the first game nothing has been spawned: block 0 stands hidden at the
+// top, every label shows its first value and no timer fires.
+inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
+    if (game.CurShape != 0) return "CurShape is " + std::to_string(game.CurShape) + " before any game";
+    for (const Block& block : game.Shape) {
+        if (block.Visible) return "a block is shown before any game";
+    }
+    if (game.Timer1.Fires() || game.Timer2.Fires()) return "a timer fires before any game";
+    if (game.lblScore.Text() != "0" || game.lblLevel.Text() != "1") return "the counters moved before any game";
+    return {};
+}
+
+// The score is 50 for every block after the first and the points of every
+// run removed; the run counters are the tallies summed; the level rises with
+// every fortieth block; the removed blocks and the landed ones account for
+// every block spawned.
+inline std::string CounterDisagreement(const DroplingMain& game) {
+    const MatchTalliesType& t = game.MatchTallies;
+    const std::int64_t fours = std::int64_t{t.Diag4} + t.Horiz4 + t.Vert4;
+    const std::int64_t threes = std::int64_t{t.Diag3} + t.Horiz3 + t.Vert3;
+    const std::int64_t spawned = game.CurShape - 1;
+    const double score = 50.0 * static_cast<double>(spawned - 1) + 2000.0 * static_cast<double>(fours) +
+                         1000.0 * (std::int64_t{t.Diag3} + t.Horiz3) + 250.0 * t.Vert3;
+    if (game.lblScore.Value() != score) {
+        return "the score reads " + game.lblScore.Text() + " where its blocks and runs make " +
+               std::to_string(static_cast<std::int64_t>(score));
+    }
+    if (game.lbl4InARow.Value() != static_cast<double>(fours) ||
+        game.lbl3InARow.Value() != static_cast<double>(threes)) {
+        return "the run counters read " + game.lbl3InARow.Text() + " and " + game.lbl4InARow.Text() +
+               " where the tallies make " + std::to_string(threes) + " and " + std::to_string(fours);
+    }
+    if (game.lblLevel.Value() != static_cast<double>(1 + spawned / kBlocksPerLevel) ||
+        game.LevelBlockCount != spawned % kBlocksPerLevel) {
+        return "level " + game.lblLevel.Text() + " and LevelBlockCount " +
+               std::to_string(game.LevelBlockCount) + " after " + std::to_string(spawned) + " blocks";
+    }
+    std::int64_t occupied = 0;
+    for (int col = 0; col < kColumns; ++col) {
+        for (int row = 0; row < kRows; ++row) occupied += game.CellEmpty(col, row) ? 0 : 1;
+    }
+    // The latest block is falling (or, after game over, never landed).
+    if (occupied != spawned - 1 - 3 * threes - 4 * fours) {
+        return std::to_string(occupied) + " cells hold blocks, but of " + std::to_string(spawned) +
+               " blocks " + std::to_string(3 * threes + 4 * fours) + " were removed and one is falling";
+    }
+    return {};
+}
+
+// Everything above, in whatever state the game is in.
+inline std::string GameViolation(const DroplingMain& game) {
+    if (game.CurShape < kFirstGameBlock) return BeforeFirstGameViolation(game);
+    std::string problem = ai_testing::ModelInvariantViolation(game);
+    if (problem.empty()) problem = CounterDisagreement(game);
+    return problem;
+}
+
+}  // namespace huestack::reliability

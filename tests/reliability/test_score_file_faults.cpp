@@ -1,0 +1,314 @@
+// The score file when the system fails it for real: a file system that is
+// full, a folder the player may not write to, and a rewrite cut short by a
+// kill. In each the table on disk stays whole, the player is told once, the
+// game goes on, and once the fault is gone the next try works.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+#include "scores/high_score_book.h"
+#include "scores/record_file.h"
+#include "table_check.h"
+#include "tests/scores/score_fixtures.h"
+
+namespace huestack::reliability {
+namespace {
+
+using testing::Bytes;
+using testing::BytesOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// Names every entry "Zed" and keeps the texts of the boxes it was shown.
+class Boxes final : public DialogPort {
+public:
+    std::vector<std::string> messages;
+    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Zed"; }
+};
+
+std::vector<HighScoreRecord> RunEntries(std::int32_t first, int count) {
+    std::vector<HighScoreRecord> records;
+    for (int i = 0; i < count; ++i) records.push_back(RunEntry(first + 37 * i % 1000));
+    return records;
+}
+
+std::vector<std::string> Strays(const std::filesystem::path& folder, const std::filesystem::path& table,
+                                const std::filesystem::path& filler = {}) {
+    std::vector<std::string> strays;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path() != table && entry.path() != filler) strays.push_back(entry.path().filename().string());
+    }
+    return strays;
+}
+
+// --- A full file system ------------------------------------------------------
+
+// A tmpfs of a few pages mounted on the test's folder, then filled to the
+// last byte. Needs the right to mount (root in a container that allows it).
+class FullFileSystem : public testing::ScoreFolderTest {
+protected:
+    void SetUp() override {
+        testing::ScoreFolderTest::SetUp();
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0) {
+            GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                         << "); the writer that fails after n bytes covers the full disk in tests/scores";
+        }
+        mounted_ = true;
+        filler_ = folder_ / "filler";
+    }
+    void TearDown() override {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+        testing::ScoreFolderTest::TearDown();
+    }
+
+    // Takes every byte left, in pages and then byte by byte.
+    void Fill() {
+        const int fd = ::open(filler_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> page(4096, 'x');
+        while (::write(fd, page.data(), page.size()) > 0) {
+        }
+        while (::write(fd, page.data(), 1) > 0) {
+        }
+        ASSERT_EQ(errno, ENOSPC);
+        ::close(fd);
+    }
+    void MakeRoom() { std::filesystem::remove(filler_); }
+
+    // The box names the file and the system's reason.
+    static bool TellsOfAFullDisk(const std::string& message, const std::filesystem::path& path) {
+        return message.find(path.string()) != std::string::npos &&
+               message.find("No space left on device") != std::string::npos;
+    }
+
+    bool mounted_ = false;
+    std::filesystem::path filler_;
+};
+
+TEST_F(FullFileSystem, TheSortKeepsTheOldTableAndTellsThePlayerOnce) {
+    const Bytes before = BytesOf(RunEntries(100, 11));
+    WriteBytes(path_, before);
+    Fill();
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+
+    const auto table = book.LoadTopTen();
+    ASSERT_TRUE(table.has_value()) << "the sorted table is shown even though it could not be written";
+    EXPECT_EQ(table->Lines.size(), 10u);
+    book.LoadTopTen();
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_EQ(Strays(folder_, path_, filler_), std::vector<std::string>{}) << "the half-written table is left";
+    ASSERT_EQ(boxes.messages.size(), 1u) << "the same failure twice in a row is told once";
+    EXPECT_TRUE(TellsOfAFullDisk(boxes.messages[0], path_)) << boxes.messages[0];
+
+    MakeRoom();
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    const TableCheck after = CheckRunTable(ReadBytes(path_));
+    EXPECT_EQ(after.problem, "");
+    EXPECT_EQ(after.records, 10u);
+    EXPECT_EQ(boxes.messages.size(), 1u);
+}
+
+TEST_F(FullFileSystem, AnEntryThatNeedsANewPageIsRefusedWholeAndAlwaysTold) {
+    // 132 records end four bytes short of a page: the next record needs room
+    // the file system no longer has, and its first four bytes still fit.
+    const Bytes before = BytesOf(RunEntries(100, 132));
+    ASSERT_EQ(before.size(), 4092u);
+    WriteBytes(path_, before);
+    Fill();
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+
+    for (int game = 0; game < 2; ++game) book.UpdateHighScore(false, 5000, 3);
+    EXPECT_EQ(ReadBytes(path_), before) << "a part of the entry stayed behind";
+    ASSERT_EQ(boxes.messages.size(), 2u) << "a lost entry is told every time";
+    EXPECT_TRUE(TellsOfAFullDisk(boxes.messages[1], path_)) << boxes.messages[1];
+
+    MakeRoom();
+    book.UpdateHighScore(false, 5000, 3);
+    EXPECT_EQ(ReadBytes(path_).size(), before.size() + kRecordSize);
+}
+
+TEST_F(FullFileSystem, ClearScoresKeepsTheTableWhenTheBlankOneCannotBeWritten) {
+    const Bytes before = BytesOf(RunEntries(100, 10));
+    WriteBytes(path_, before);
+    Fill();
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+
+    EXPECT_FALSE(book.ClearScores());
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_EQ(boxes.messages.size(), 1u);
+    MakeRoom();
+    EXPECT_TRUE(book.ClearScores());
+    EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank()}));
+}
+
+TEST_F(FullFileSystem, AFirstStartOnAFullDiskShowsZeroAndTheNextStartMakesTheBlankRecord) {
+    Fill();
+    Boxes boxes;
+    {
+        HighScoreBook book(path_, boxes);
+        EXPECT_EQ(book.BestStoredScore(), 0);
+        book.InitHighScoreFile();
+        EXPECT_EQ(book.BestStoredScore(), 0) << "an empty table is no failure";
+    }
+    EXPECT_EQ(ReadBytes(path_), Bytes{}) << "nothing half-written";
+    EXPECT_EQ(boxes.messages.size(), 1u);
+
+    MakeRoom();
+    HighScoreBook book(path_, boxes);
+    book.InitHighScoreFile();
+    EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank()}));
+}
+
+// --- A folder without write permission ---------------------------------------
+
+// Runs `check` as a user without write permission on the folder: as user
+// nobody in a child process when the tests run as root, for whom permission
+// bits mean nothing; otherwise in this process, the folder made read-only.
+std::string WithoutWritePermission(const std::filesystem::path& folder,
+                                   const std::function<std::string()>& check) {
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                 std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+        return check();
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string result;
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            result = "could not become user nobody: " + std::string(std::strerror(errno));
+        } else {
+            result = check();
+        }
+        (void)::write(fds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check ended with status " + std::to_string(status);
+    return result;
+}
+
+class ReadOnlyFolder : public testing::ScoreFolderTest {};
+
+TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
+    const Bytes before = BytesOf(RunEntries(100, 4));
+    WriteBytes(path_, before);
+    const std::string problem = WithoutWritePermission(folder_, [&]() -> std::string {
+        Boxes boxes;
+        HighScoreBook book(path_, boxes);
+        // Blocks that all fall into column 0 and never match: game over at
+        // the sixteenth.
+        ScriptedSpawns spawns({{0, 1}, {0, 2}});
+        DroplingMain game(GamePorts{.random = &spawns, .dialogs = &boxes, .highScores = &book});
+        game.Form_Load();
+        if (game.lblHighScore.Value() <= 0) return "the best score was not read";
+        game.mnuStart_Click();
+        for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+        if (game.BlockInPlay() || game.Timer1.Fires()) return "the game did not end";
+        if (boxes.messages.size() != 1) return std::to_string(boxes.messages.size()) + " boxes, not one";
+        const std::string& told = boxes.messages[0];
+        if (told.find(path_.string()) == std::string::npos || told.find("Permission denied") == std::string::npos) {
+            return "the box does not name the file and the reason: " + told;
+        }
+        // The High Scores window opens after game over and sorts the table.
+        if (!book.LoadTopTen().has_value()) return "the table could not be shown";
+        if (ReadBytes(path_) != before) return "the table changed";
+        if (!Strays(folder_, path_).empty()) return "a stray file was made";
+        return {};
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(ReadBytes(path_), before);
+}
+
+TEST_F(ReadOnlyFolder, AMissingFileIsToldOnceAndTheBestScoreIsZero) {
+    const std::string problem = WithoutWritePermission(folder_, [&]() -> std::string {
+        Boxes boxes;
+        HighScoreBook book(path_, boxes);
+        if (book.BestStoredScore().has_value()) return "a file that cannot be made gave a best score";
+        book.InitHighScoreFile();
+        if (book.NewHighScore(500)) return "a score entered a table that cannot be read";
+        if (boxes.messages.size() != 1) return std::to_string(boxes.messages.size()) + " boxes, not one";
+        if (boxes.messages[0].find("Permission denied") == std::string::npos) return "told: " + boxes.messages[0];
+        return {};
+    });
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+// --- A rewrite cut short -------------------------------------------------------
+
+// Writes what it is given, then the process dies on the spot: the kill lands
+// after the new table is written and before it is renamed into place.
+class DyingWriter final : public FileWriter {
+public:
+    std::ptrdiff_t WriteAt(int fd, const unsigned char* data, std::size_t size, std::int64_t offset) override {
+        const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        ::kill(::getpid(), SIGKILL);
+        ::pause();
+        return written;
+    }
+};
+
+class KilledRewrite : public testing::ScoreFolderTest {};
+
+TEST_F(KilledRewrite, KeepsTheOldTableAndTheNextRewriteLeavesNoStrayFile) {
+    const Bytes before = BytesOf(RunEntries(100, 11));
+    WriteBytes(path_, before);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static DyingWriter dying;
+        Boxes boxes;
+        HighScoreBook book(HighScoreFile(path_, dying), boxes);
+        book.LoadTopTen();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the rewrite was not cut short";
+    EXPECT_EQ(ReadBytes(path_), before) << "the table is not whole after the kill";
+
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    EXPECT_EQ(CheckRunTable(ReadBytes(path_)).records, 10u);
+    // Every crash in a rewrite would otherwise leave one more file in the
+    // player's data folder, for ever.
+    EXPECT_EQ(Strays(folder_, path_), std::vector<std::string>{})
+        << "the new table of the killed rewrite is still lying in the folder";
+}
+
+}  // namespace
+}  // namespace huestack::reliability

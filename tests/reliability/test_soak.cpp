@@ -1,0 +1,215 @@
+// Long runs of the model: whole computer games, fast and slow, seed after
+// seed, with everything the game keeps checked after every tick; and a few
+// player's games of more than five thousand blocks, which take the pool far
+// past the 1664 blocks the window starts with.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
+#include "game/random_sources.h"
+#include "game_checks.h"
+#include "game_ports.h"
+#include "long_game_player.h"
+#include "run_settings.h"
+
+namespace huestack::reliability {
+namespace {
+
+// A demo of slow blocks takes at most 16 ticks a block; no game of this
+// model reaches a hundred thousand blocks.
+constexpr std::int64_t kTickLimit = 2'000'000;
+
+struct Figures {
+    std::int64_t games = 0;
+    std::int64_t blocks = 0;
+    std::int64_t ticks = 0;
+    std::int64_t checks = 0;
+    std::int64_t longest = 0;
+    std::int64_t pastPool = 0;  // games that needed more than the window's pool
+    std::int64_t gameOvers = 0;
+};
+
+void Print(const char* what, const Figures& f, std::int64_t firstSeed) {
+    std::printf("[figures] %s: %lld games (seeds %lld to %lld), %lld blocks, %lld ticks, "
+                "%lld checks of the whole state, %lld game overs, longest game %lld blocks, "
+                "%lld games past the pool of %d blocks\n",
+                what, static_cast<long long>(f.games), static_cast<long long>(firstSeed),
+                static_cast<long long>(firstSeed + f.games - 1), static_cast<long long>(f.blocks),
+                static_cast<long long>(f.ticks), static_cast<long long>(f.checks),
+                static_cast<long long>(f.gameOvers), static_cast<long long>(f.longest),
+                static_cast<long long>(f.pastPool), kInitialPoolSize);
+    std::fflush(stdout);
+}
+
+// Plays one demo to its end; empty text when everything held throughout.
+class DemoSoak {
+public:
+    DemoSoak()
+        : player_(computer_),
+          game_(GamePorts{.random = &random_,
+                          .dialogs = &dialogs_,
+                          .windows = &windows_,
+                          .highScores = &table_,
+                          .placement = &player_}) {}
+
+    std::string Play(std::uint64_t seed, bool fast, Figures& figures) {
+        random_ = SeededRandom(seed);
+        const int testsBefore = table_.entryTests;
+        const int entriesBefore = table_.entries;
+        const int luckBefore = dialogs_.betterLuck;
+        const int windowsBefore = windows_.highScores;
+        const std::int64_t placedBefore = player_.placed;
+
+        if (fast) {
+            mnuFastDemo_Click(game_);
+        } else {
+            mnuSlowDemo_Click(game_);
+        }
+        if (std::string problem = Check("the demo command"); !problem.empty()) return problem;
+
+        std::int64_t ticks = 0;
+        while (game_.Timer2.Fires()) {
+            if (++ticks > kTickLimit) return "the game did not end within " + std::to_string(kTickLimit) + " ticks";
+            const std::int32_t before = game_.CurShape;
+            game_.Timer2_Timer();
+            if (std::string problem = Check("tick " + std::to_string(ticks)); !problem.empty()) return problem;
+            if (game_.Timer1.Fires()) return "Timer1 fires during a demo";
+            if (fast && game_.Timer2.Fires() && game_.CurShape != before + 1) {
+                return "tick " + std::to_string(ticks) + " of a fast demo locked no block";
+            }
+        }
+
+        const std::int64_t blocks = game_.CurShape - 1;
+        if (game_.BlockInPlay()) return "Timer2 stopped with the block still in play";
+        if (game_.mnuPause.Visible) return "the Pause item is shown after a demo";
+        if (table_.entryTests - testsBefore != 1) return "the game over tested the score " +
+                                                         std::to_string(table_.entryTests - testsBefore) + " times";
+        if ((table_.entries - entriesBefore) + (dialogs_.betterLuck - luckBefore) != 1) {
+            return "the game over stored an entry or wished better luck other than once";
+        }
+        if (windows_.highScores - windowsBefore != 1) return "the High Scores window was not shown once";
+        if (player_.placed - placedBefore != blocks) {
+            return std::to_string(player_.placed - placedBefore) + " placings for " + std::to_string(blocks) + " blocks";
+        }
+        if (fast && ticks != blocks) return std::to_string(ticks) + " ticks for " + std::to_string(blocks) + " fast blocks";
+
+        ++figures.games;
+        ++figures.gameOvers;
+        figures.blocks += blocks;
+        figures.ticks += ticks;
+        figures.longest = std::max(figures.longest, blocks);
+        if (blocks > kInitialPoolSize - kFirstGameBlock) ++figures.pastPool;
+        checks_ += ticks + 1;
+        return {};
+    }
+
+    std::int64_t Checks() const { return checks_; }
+
+private:
+    std::string Check(const std::string& after) {
+        std::string problem = GameViolation(game_);
+        return problem.empty() ? problem : "after " + after + ": " + problem;
+    }
+
+    SeededRandom random_{0};
+    CountingDialogs dialogs_;
+    CountingWindows windows_;
+    CountingTable table_;
+    ComputerPlayer computer_;
+    CountingPlayer player_;
+    DroplingMain game_;
+    std::int64_t checks_ = 0;
+};
+
+void Soak(bool fast, std::int64_t games) {
+    const std::int64_t first = Settings().firstSeed;
+    DemoSoak soak;
+    Figures figures;
+    for (std::int64_t seed = first; seed < first + games; ++seed) {
+        const std::string problem = soak.Play(static_cast<std::uint64_t>(seed), fast, figures);
+        ASSERT_EQ(problem, "") << (fast ? "fast" : "slow") << " demo of seed " << seed;
+    }
+    figures.checks = soak.Checks();
+    Print(fast ? "fast demos" : "slow demos", figures, first);
+    ::testing::Test::RecordProperty("games", std::to_string(figures.games));
+    ::testing::Test::RecordProperty("ticks", std::to_string(figures.ticks));
+    ::testing::Test::RecordProperty("blocks", std::to_string(figures.blocks));
+}
+
+TEST(Soak, FastDemosKeepTheWholeStateInAgreementAfterEveryTick) { Soak(true, Settings().fastGames); }
+
+TEST(Soak, SlowDemosKeepTheWholeStateInAgreementAfterEveryTick) { Soak(false, Settings().slowGames); }
+
+// A player's game in cheat mode whose blocks the long-game player places;
+// the player drops most of them and lets the rest fall tick by tick. Past the
+// wanted length, cheat mode goes off and every block is dropped where it
+// spawns, so the game soon ends and its game over sweeps the whole grown pool.
+TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
+    const RunSettings& settings = Settings();
+    Figures figures;
+    for (std::int64_t n = 0; n < settings.longGames; ++n) {
+        const std::uint64_t seed = static_cast<std::uint64_t>(settings.firstSeed + n);
+        SCOPED_TRACE("long game of seed " + std::to_string(seed));
+        SeededRandom random(seed);
+        CountingDialogs dialogs(/*yes=*/true);
+        CountingWindows windows;
+        CountingTable table;
+        LongGamePlayer placer(random);
+        CountingPlayer player(placer);
+        DroplingMain game(GamePorts{.random = &random,
+                                    .dialogs = &dialogs,
+                                    .windows = &windows,
+                                    .highScores = &table,
+                                    .placement = &player});
+        std::mt19937_64 hands(seed);
+
+        game.mnuStart_Click();
+        game.Command1_KeyPress(kKeyCheat);
+        ASSERT_TRUE(game.CheatOn);
+        ASSERT_TRUE(game.Timer1.Fires()) << "the cheat question leaves the game running";
+        ASSERT_EQ(GameViolation(game), "");
+
+        std::int64_t ticks = 0;
+        std::int32_t seen = 0;
+        while (game.Timer1.Fires()) {
+            ASSERT_LT(ticks, kTickLimit);
+            if (game.CurShape != seen) {
+                seen = game.CurShape;
+                if (game.CheatOn && seen - 1 > settings.longBlocks) game.Command1_KeyPress(kKeyCheat);
+                if (!game.CheatOn || hands() % 10 < 7) {
+                    game.Command1_KeyPress(kKeyDrop);
+                    ASSERT_EQ(GameViolation(game), "") << "after the drop of block " << seen;
+                    ++figures.checks;
+                }
+            }
+            game.Timer1_Timer();
+            ++ticks;
+            ASSERT_EQ(GameViolation(game), "") << "after tick " << ticks << ", block " << game.CurShape;
+            ++figures.checks;
+        }
+
+        const std::int64_t blocks = game.CurShape - 1;
+        ASSERT_FALSE(game.BlockInPlay());
+        EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
+        EXPECT_GT(static_cast<std::int64_t>(game.Shape.size()), blocks + 1) << "the pool holds every block";
+        EXPECT_EQ(table.entryTests, 1);
+        EXPECT_EQ(windows.highScores, 1);
+        EXPECT_EQ(windows.subTotals, 1);
+        EXPECT_EQ(dialogs.questions, 1) << "the cheat question is asked once, switching off asks nothing";
+        ++figures.games;
+        ++figures.gameOvers;
+        figures.blocks += blocks;
+        figures.ticks += ticks;
+        figures.longest = std::max(figures.longest, blocks);
+        if (blocks > kInitialPoolSize - kFirstGameBlock) ++figures.pastPool;
+    }
+    Print("long player's games", figures, settings.firstSeed);
+}
+
+}  // namespace
+}  // namespace huestack::reliability
