@@ -1,7 +1,5 @@
 #pragma once
-// A game under test: scripted spawns, scripted boxes, and boards drawn as
-// text, one string per row from the top, one letter per column:
-//   B blue, G green, K black, Y yellow, R red, W white, . empty.
+// A game under test: scripted spawns, scripted boxes, and wells drawn as text.
 
 #include <array>
 #include <stdexcept>
@@ -11,28 +9,9 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/drawn_well.h"
 
 namespace huestack::testing {
-
-inline int ColourIndexOf(char letter) {
-    switch (letter) {
-    case 'B': return 1;
-    case 'G': return 2;
-    case 'K': return 3;
-    case 'Y': return 4;
-    case 'R': return 5;
-    case 'W': return 6;
-    default: throw std::invalid_argument(std::string("no colour letter: ") + letter);
-    }
-}
-
-inline char LetterOf(const CellText& cell) {
-    if (cell.IsEmpty()) return '.';
-    for (int i = 1; i <= kColourCount; ++i) {
-        if (CellText(kBlockColourTexts[i]) == cell) return "?BGKYRW"[i];
-    }
-    return '?';
-}
 
 // Answers the game's boxes from a queue and remembers what was shown.
 class ScriptedDialogs final : public DialogPort {
@@ -77,7 +56,7 @@ public:
     void EndProgram() override { ++ends; }
 };
 
-using Rows = std::array<std::string_view, kRows>;
+using Rows = DrawnWell;
 
 // A game whose spawns follow the script: column, colour letter, ...
 struct TestGame {
@@ -92,36 +71,10 @@ struct TestGame {
     DroplingMain game;
 
     // Puts landed blocks where the rows show them, as a game would have left
-    // them: each with its pool index, colour text and place agreeing. Pool
-    // indices are given from the bottom row up; CurShape ends on the last one.
-    void Arrange(const Rows& rows) {
-        game.ClearBoard();
-        game.HideUsedBlocks();
-        game.CurShape = 1;
-        for (int row = kRows - 1; row >= 0; --row) {
-            for (int col = 0; col < kColumns; ++col) {
-                const char letter = rows[row].at(col);
-                if (letter == '.') continue;
-                const int index = ColourIndexOf(letter);
-                Block& block = game.Shape[++game.CurShape];
-                block = Block{col * kCellWidth, row * kCellHeight, kBlockColours[index],
-                              kMenuColour,      kBorderSolid,      4,
-                              true};
-                game.Board[col][row].Assign(kBlockColourTexts[index]);
-                game.BoardShape[col][row] = game.CurShape;
-            }
-        }
-    }
+    // them; CurShape ends on the last of them.
+    void Arrange(const Rows& rows) { LoadWell(game, rows); }
 
-    std::vector<std::string> Drawn() const {
-        std::vector<std::string> rows;
-        for (int row = 0; row < kRows; ++row) {
-            std::string line;
-            for (int col = 0; col < kColumns; ++col) line += LetterOf(game.Board[col][row]);
-            rows.push_back(line);
-        }
-        return rows;
-    }
+    std::vector<std::string> Drawn() const { return DrawWell(game); }
 
     // Ticks Timer1 until the falling block locks (the next block is spawned)
     // or the game ends. Returns the number of ticks.
