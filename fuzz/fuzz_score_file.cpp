@@ -32,19 +32,20 @@ public:
     std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Fuzz"; }
 };
 
-std::filesystem::path Folder() {
+const std::filesystem::path& Folder() {
     // A memory file system when there is one: the book flushes every write.
-    static const std::filesystem::path folder = [] {
+    // Never destroyed, so that the clean-up at exit can still name it.
+    static const auto* folder = [] {
         const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
-        auto made = base / ("huestack-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made);
+        auto* made = new std::filesystem::path(base / ("huestack-fuzz-" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*made);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(Folder(), ignored);
         });
         return made;
     }();
-    return folder;
+    return *folder;
 }
 
 Bytes Contents(const std::filesystem::path& path) {
