@@ -12,6 +12,7 @@ HUESTACK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-comic-neue fonts-liberation2
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 huestack_say() { printf 'huestack: %s\n' "$*"; }

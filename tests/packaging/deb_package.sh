@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# cpack builds the Debian package of the game: the same files as an install
+# under /usr, owned by root, and a control file whose Depends comes from the
+# program's own libraries plus the fonts its look is laid out for.
+#   deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES
+set -uo pipefail
+build=${1:?usage: deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES}
+out=${2:?}
+expected=${3:?}
+
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
+for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (./scripts/test installs it)"
+done
+
+rm -rf "$out"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 ||
+  { cat "$out.log" >&2; fail "cpack -G DEB failed"; }
+debs=("$out"/huestack_*.deb)
+[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single huestack_*.deb in $out"
+deb=${debs[0]}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(basename "$deb")" = "huestack_${version}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package is named $(basename "$deb")"
+
+# Files, not folders: "-rwxr-xr-x root/root 123 2026-12-22 04:00 ./usr/bin/huestack".
+listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
+actual=$(awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort)
+wanted=$(LC_ALL=C sort "$expected")
+if [ "$actual" != "$wanted" ]; then
+  diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$actual") | sed 's/^</missing:/; s/^>/unexpected:/' >&2
+  fail "the package does not hold exactly the expected files under /usr"
+fi
+awk '$6 == "./usr/bin/huestack"' <<<"$listing" | grep -q '^-rwxr-xr-x root/root ' ||
+  fail "usr/bin/huestack is not an executable owned by root: $(grep 'bin/huestack' <<<"$listing")"
+strangers=$(awk '$2 != "root/root"' <<<"$listing")
+[ -z "$strangers" ] || fail "entries not owned by root: $strangers"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+expect_field() {
+  local got; got=$(field "$1")
+  [ "$got" = "$2" ] || fail "$1 is \"$got\", not \"$2\""
+}
+expect_field Package huestack
+expect_field Version "$version"
+expect_field Section games
+expect_field Architecture "$(dpkg --print-architecture)"
+maintainer=$(field Maintainer)
+[[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer \"$maintainer\" is not \"Name <address>\""
+description=$(field Description)
+[ "$(wc -l <<<"$description")" -ge 2 ] && [ -n "$(head -n 1 <<<"$description")" ] ||
+  fail "Description has no synopsis and long text: $description"
+
+# Depends as one package name a line, versions dropped.
+depends=$(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-comic-neue fonts-liberation2; do
+  grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
+done
+echo "PASS: $(basename "$deb"), Depends: $(field Depends)"
