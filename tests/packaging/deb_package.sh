@@ -9,12 +9,12 @@ out=${2:?}
 expected=${3:?}
 
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in "${CPACK_COMMAND:-cpack}" dpkg-deb dpkg-shlibdeps file; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (./scripts/test installs it)"
 done
 
 rm -rf "$out"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 ||
+"${CPACK_COMMAND:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 ||
   { cat "$out.log" >&2; fail "cpack -G DEB failed"; }
 debs=("$out"/huestack_*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single huestack_*.deb in $out"

@@ -10,7 +10,7 @@ expected=${3:?}
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" || fail "cmake --install into $prefix failed"
+"${CMAKE_COMMAND:-cmake}" --install "$build" --prefix "$prefix" || fail "cmake --install into $prefix failed"
 
 actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
 wanted=$(LC_ALL=C sort "$expected")
