@@ -1,0 +1,125 @@
+// qt_floor: what Qt itself costs on this machine and display, for the game's
+// figures to be read against. The minimal window (a main window with one
+// label) with a precise QTimer:
+//
+//   qt_floor ticks SECONDS INTERVAL...   the timer does nothing
+//   qt_floor label SECONDS INTERVAL...   each tick writes a new number into
+//                                        the label, which repaints it
+//   qt_floor fixed-label ...             the same with the label placed at a
+//                                        fixed place and size, as the game's
+//                                        counters are, so no layout runs
+//   qt_floor block ...                   each tick a widget of its own fills
+//                                        one block-sized rectangle anew
+//   qt_floor block-and-label ...         both, as a fast demo's tick does: a
+//                                        block and the score change
+//
+// For each interval: the ticks a second delivered and the process's CPU
+// time per 10 s.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Fills a block-sized rectangle, a new colour each time.
+class BlockWidget final : public QWidget {
+public:
+    explicit BlockWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void Next() {
+        ++shade_;
+        update(QRect(0, 0, 49, 25));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), shade_ % 2 ? Qt::red : Qt::blue);
+    }
+
+private:
+    int shade_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fputs("usage: qt_floor ticks|label|fixed-label|block|block-and-label SECONDS INTERVAL...\n", stderr);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int seconds = std::atoi(argv[2]);
+    QMainWindow window;
+    window.setWindowTitle("Minimal");
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    auto* label = new QLabel("0", client);
+    BlockWidget* block = nullptr;
+    if (mode == "fixed-label" || mode == "block-and-label") label->setGeometry(0, 0, 105, 25);
+    if (mode == "fixed-label") {
+    } else if (mode == "block" || mode == "block-and-label") {
+        block = new BlockWidget(client);
+        block->setGeometry(0, 30, 49, 25);
+    } else {
+        window.setCentralWidget(label);
+    }
+    window.resize(305, 405);
+    window.show();
+    RunEventsFor(1000);
+
+    long count = 0;
+    for (int k = 3; k < argc; ++k) {
+        const int interval = std::atoi(argv[k]);
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(interval);
+        long ticks = 0;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (block != nullptr) block->Next();
+            if (mode == "label" || mode == "fixed-label" || mode == "block-and-label") {
+                label->setText(QString::number(++count * 50));
+            }
+        });
+        timer.start();
+        QElapsedTimer clock;
+        const double cpu = CpuMs();
+        clock.start();
+        RunEventsFor(seconds * 1000);
+        const double s = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        const double cpuMs = CpuMs() - cpu;
+        timer.stop();
+        std::printf("%s_%dms.ticks_per_second=%.1f\n", mode.c_str(), interval, ticks / s);
+        std::printf("%s_%dms.cpu_ms_per_10s=%.1f\n", mode.c_str(), interval, cpuMs / s * 10);
+        std::fflush(stdout);
+    }
+    return 0;
+}

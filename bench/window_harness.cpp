@@ -1,0 +1,201 @@
+// window_harness: the game's real main window, in a real X server, driven
+// from inside the process so that what it does per tick can be counted.
+//
+//   window_harness ticks SECONDS INTERVAL...
+//       A player's game whose spawns (blue in columns 0, 1, 2, over and over)
+//       clear the well every third block, so it never ends. For each
+//       interval in milliseconds, the game's Timer1 is held at it for
+//       SECONDS and the ticks Qt delivers are counted.
+//   window_harness fast-demo SECONDS
+//       Fast demos, one after the other, for SECONDS.
+//
+// Both print, per run, the ticks a second, the process's CPU time, and the
+// paint events with the pixels they covered, by widget, per tick. No box is
+// shown and no window opened: the ports for them do nothing.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "game/random_sources.h"
+#include "ui/dropling_main_window.h"
+#include "ui/fonts.h"
+#include "ui/game_icon.h"
+
+namespace {
+
+using namespace huestack;
+
+class NoBoxes final : public DialogPort {
+public:
+    void ShowMessage(std::string_view, std::string_view) override {}
+    bool AskYesNo(std::string_view, std::string_view) override { return false; }
+    std::string AskText(std::string_view, std::string_view, std::string_view) override { return {}; }
+};
+
+class NoWindows final : public WindowPort {
+public:
+    void ShowHighScores() override {}
+    void ShowSubTotals() override {}
+};
+
+// Counts the paint events of every widget and the pixels they covered.
+class PaintCounter final : public QObject {
+public:
+    struct Count {
+        long events = 0;
+        long long pixels = 0;
+    };
+    std::map<std::string, Count> byWidget;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+            long long pixels = 0;
+            for (const QRect& r : region) pixels += static_cast<long long>(r.width()) * r.height();
+            std::string name = object->objectName().toStdString();
+            if (name.empty()) name = object->metaObject()->className();
+            Count& count = byWidget[name];
+            ++count.events;
+            count.pixels += pixels;
+        }
+        return false;
+    }
+};
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void RunEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Figures {
+    long ticks = 0;
+    double seconds = 0;
+    double cpuMs = 0;
+};
+
+void Print(const std::string& run, const Figures& f, const PaintCounter& paints) {
+    std::printf("%s.ticks_per_second=%.1f\n", run.c_str(), f.ticks / f.seconds);
+    std::printf("%s.cpu_ms_per_10s=%.1f\n", run.c_str(), f.cpuMs / f.seconds * 10);
+    long events = 0;
+    long long pixels = 0;
+    for (const auto& [name, count] : paints.byWidget) {
+        events += count.events;
+        pixels += count.pixels;
+        std::printf("%s.paint.%s=%.3f events, %.0f pixels per tick\n", run.c_str(), name.c_str(),
+                    static_cast<double>(count.events) / f.ticks, static_cast<double>(count.pixels) / f.ticks);
+    }
+    std::printf("%s.paint_events_per_tick=%.3f\n", run.c_str(), static_cast<double>(events) / f.ticks);
+    std::printf("%s.painted_pixels_per_tick=%.0f\n", run.c_str(), static_cast<double>(pixels) / f.ticks);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fputs("usage: window_harness ticks SECONDS INTERVAL... | fast-demo SECONDS\n", stderr);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int seconds = std::atoi(argv[2]);
+    QApplication::setApplicationName("huestack");
+    ui::RegisterFontSubstitutes();
+    QApplication::setWindowIcon(ui::GameIcon());
+
+    QTemporaryDir folder;
+    NoBoxes boxes;
+    NoWindows windows;
+    ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
+    ui::MainWindowPorts ports;
+    ports.dialogs = &boxes;
+    ports.windows = &windows;
+    ports.scoreFile = folder.filePath("DroplingHighScore.dat");
+    if (mode == "ticks") ports.random = &threes;
+    ui::DroplingMainWindow window(ports);
+    window.show();
+    RunEventsFor(1000);  // shown and painted
+
+    PaintCounter paints;
+    app.installEventFilter(&paints);
+    DroplingMain& game = window.Game();
+
+    if (mode == "ticks") {
+        window.mnuStart_Click();
+        for (int k = 3; k < argc; ++k) {
+            const int interval = std::atoi(argv[k]);
+            // Each spawn shortens the fall by a millisecond; the run holds it.
+            auto hold = [&] {
+                if (game.Timer1.Interval == interval) return;
+                game.Timer1.Interval = interval;
+                window.Refresh();
+            };
+            hold();
+            RunEventsFor(500);
+            Figures f;
+            const auto connection = QObject::connect(&window.Timer1(), &QTimer::timeout, [&] {
+                ++f.ticks;
+                hold();
+            });
+            paints.byWidget.clear();
+            QElapsedTimer clock;
+            const double cpu = CpuMs();
+            clock.start();
+            RunEventsFor(seconds * 1000);
+            f.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            f.cpuMs = CpuMs() - cpu;
+            QObject::disconnect(connection);
+            Print("interval_" + std::to_string(interval) + "ms", f, paints);
+            if (!game.Timer1.Enabled) {
+                std::fputs("window_harness: the game stopped\n", stderr);
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    if (mode == "fast-demo") {
+        Figures f;
+        long games = 0;
+        QObject::connect(&window.Timer2(), &QTimer::timeout, [&] {
+            ++f.ticks;
+            if (!game.Timer2.Enabled) {
+                ++games;
+                QTimer::singleShot(0, &window, &ui::DroplingMainWindow::mnuFastDemo_Click);
+            }
+        });
+        window.mnuFastDemo_Click();
+        paints.byWidget.clear();
+        QElapsedTimer clock;
+        const double cpu = CpuMs();
+        clock.start();
+        RunEventsFor(seconds * 1000);
+        f.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        f.cpuMs = CpuMs() - cpu;
+        Print("fast_demo", f, paints);
+        std::printf("fast_demo.games_ended=%ld\n", games);
+        return 0;
+    }
+    std::fputs("window_harness: unknown mode\n", stderr);
+    return 2;
+}
