@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,23 @@
 
 namespace huestack::testing {
 namespace {
+
+// What the landings checked so far have gone through, so that a test can
+// say it saw the rare paths: chains of removals, settlings cut short.
+struct Coverage {
+    long landings = 0;
+    long removingPasses[6] = {};  // landings by how many of their passes removed a run
+    long tenthSweepsThatMoved = 0;  // landings with a settling cut short
+
+    std::string Describe() const {
+        std::ostringstream out;
+        out << landings << " landings; by passes that removed a run, 0 to 5:";
+        for (long n : removingPasses) out << " " << n;
+        out << "; " << tenthSweepsThatMoved << " with a settling cut short at ten sweeps";
+        return out.str();
+    }
+};
+Coverage coverage;
 
 // --- The rules, literally -------------------------------------------------
 
@@ -69,11 +87,15 @@ const ReferenceScan kReferenceScans[] = {
     {3, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 3, true, 250, false, &MatchTalliesType::Vert3},
 };
 
-void ReferenceDropEverything(DroplingMain& g) {
+// Returns whether the tenth sweep still moved a block: the settling was cut
+// short.
+bool ReferenceDropEverything(DroplingMain& g) {
+    bool tenthSweepMoved = false;
     for (int sweep = 0; sweep < 10; ++sweep) {
         for (int r = 15; r >= 1; --r) {
             for (int c = 0; c <= 3; ++c) {
                 if (TrimmedEmpty(g.Board[c][r]) && !TrimmedEmpty(g.Board[c][r - 1])) {
+                    if (sweep == 9) tenthSweepMoved = true;
                     WriteText(g.Board[c][r], g.Board[c][r - 1].Text());
                     WriteText(g.Board[c][r - 1], "");
                     g.Shape[g.BoardShape[c][r - 1]].Top += 360;
@@ -90,9 +112,10 @@ void ReferenceDropEverything(DroplingMain& g) {
             while (block.Top != -360) block.Top -= 360;
         }
     }
+    return tenthSweepMoved;
 }
 
-void ReferenceCheck4Matches(DroplingMain& g) {
+bool ReferenceCheck4Matches(DroplingMain& g) {
     for (const ReferenceScan& scan : kReferenceScans) {
         for (int i = scan.from; i >= scan.to; --i) {
             for (int c = 0; c <= (scan.everyColumn ? 3 : 0); ++c) {
@@ -121,7 +144,7 @@ void ReferenceCheck4Matches(DroplingMain& g) {
             }
         }
     }
-    ReferenceDropEverything(g);
+    return ReferenceDropEverything(g);
 }
 
 bool ReferenceNextLineOk(DroplingMain& g) {
@@ -159,11 +182,22 @@ void ReferenceNextShape(DroplingMain& g, RandomPort& random) {
     g.lblScore.SetValue(g.lblScore.Value() + 50);
 }
 
-void ReferenceLockAndPasses(DroplingMain& g) {
+void ReferenceLockAndPasses(DroplingMain& g, bool counted = false) {
     const Block& block = g.Shape[g.CurShape];
     WriteText(g.Board[g.CurCol][g.CurRow - 1], std::to_string(block.FillColor));
     g.BoardShape[g.CurCol][g.CurRow - 1] = g.CurShape;
-    for (int pass = 0; pass < 5; ++pass) ReferenceCheck4Matches(g);
+    int removing = 0;
+    bool cutShort = false;
+    for (int pass = 0; pass < 5; ++pass) {
+        const double runsBefore = g.lbl3InARow.Value() + g.lbl4InARow.Value();
+        cutShort = ReferenceCheck4Matches(g) || cutShort;
+        if (g.lbl3InARow.Value() + g.lbl4InARow.Value() > runsBefore) ++removing;
+    }
+    if (counted) {
+        ++coverage.landings;
+        ++coverage.removingPasses[removing];
+        if (cutShort) ++coverage.tenthSweepsThatMoved;
+    }
 }
 
 // A tick of Timer1 with no boxes and no windows to show.
@@ -183,7 +217,7 @@ void ReferenceTimer1Tick(DroplingMain& g, RandomPort& random) {
         g.mnuPause.Visible = false;
         return;
     }
-    ReferenceLockAndPasses(g);
+    ReferenceLockAndPasses(g, /*counted=*/true);
     ReferenceNextShape(g, random);
 }
 
@@ -313,12 +347,6 @@ std::string PlayToTheEnd(DroplingMain& game, Player& player,
     return {};
 }
 
-struct Tally {
-    int games = 0;
-    int landings = 0;
-    double removedRuns = 0;
-};
-
 // A game driven through the spawn hook: a demo's flags on Timer1, so the
 // chooser's hook is called for every block after the first.
 void StartGame(DroplingMain& game, Player& player) {
@@ -328,7 +356,7 @@ void StartGame(DroplingMain& game, Player& player) {
 }
 
 TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
-    Tally run;
+    coverage = {};
     for (std::uint64_t seed = 1; seed <= 160; ++seed) {
         SeededRandom spawns(seed);
         Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
@@ -338,13 +366,11 @@ TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
             return std::make_unique<SeededRandom>(spawns);
         });
         ASSERT_EQ(failure, "") << "seed " << seed;
-        ++run.games;
-        run.landings += player.compared;
-        run.removedRuns += game.lbl3InARow.Value() + game.lbl4InARow.Value();
     }
-    // The games must have had something to remove, or they showed nothing.
-    EXPECT_GT(run.removedRuns, run.landings / 20.0);
-    RecordProperty("landings", run.landings);
+    std::printf("[coverage] %s\n", coverage.Describe().c_str());
+    // Games without removals and chains would have shown little.
+    EXPECT_GT(coverage.landings - coverage.removingPasses[0], coverage.landings / 10);
+    EXPECT_GT(coverage.removingPasses[2] + coverage.removingPasses[3], 0);
 }
 
 TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
@@ -370,6 +396,7 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
 // already standing before the block lands, old BoardShape entries under
 // emptied cells, blocks in row 0.
 TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
+    coverage = {};
     for (std::uint64_t seed = 1; seed <= 400; ++seed) {
         SeededRandom spawns(seed);
         SeededRandom well(seed + 1000);
@@ -409,6 +436,9 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         });
         ASSERT_EQ(failure, "") << "seed " << seed;
     }
+    std::printf("[coverage] %s\n", coverage.Describe().c_str());
+    EXPECT_GT(coverage.removingPasses[5], 0) << "no landing had a removal in all five passes";
+    EXPECT_GT(coverage.tenthSweepsThatMoved, 0) << "no settling was cut short";
 }
 
 }  // namespace
