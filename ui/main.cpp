@@ -24,13 +24,16 @@ bool HasDisplay() {
 
 int main(int argc, char* argv[]) {
     if (!HasDisplay()) {
-        std::fputs("Huestack needs a graphical display; none was found (no DISPLAY). "
-                   "To run it without a screen, use: xvfb-run -a ./build/huestack\n",
-                   stderr);
+        std::fprintf(stderr,
+                     "Huestack needs a graphical display; none was found (no DISPLAY). "
+                     "To run it without a screen, use: xvfb-run -a %s\n",
+                     argc > 0 ? argv[0] : "huestack");
         return 1;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("huestack");
+    // Lets the desktop match the window to its launcher and icon.
+    QGuiApplication::setDesktopFileName("io.github.huestack.Huestack");
     huestack::ui::RegisterFontSubstitutes();
     QApplication::setWindowIcon(huestack::ui::GameIcon());
 
