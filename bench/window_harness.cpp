@@ -9,6 +9,9 @@
 //   window_harness fast-demo SECONDS
 //       Fast demos, one after the other, for SECONDS.
 //
+// WINDOW_HARNESS_POOL=N grows the block pool to N blocks first, as a very
+// long game would have.
+//
 // Both print, per run, the ticks a second, the process's CPU time, and the
 // paint events with the pixels they covered, by widget, per tick. No box is
 // shown and no window opened: the ports for them do nothing.
@@ -139,6 +142,12 @@ int main(int argc, char** argv) {
     PaintCounter paints;
     app.installEventFilter(&paints);
     DroplingMain& game = window.Game();
+
+    // WINDOW_HARNESS_POOL=N: the pool as a long game leaves it (26624 after
+    // 20,000 blocks), every block hidden, before the game starts.
+    if (const char* pool = std::getenv("WINDOW_HARNESS_POOL")) {
+        game.Shape.resize(static_cast<std::size_t>(std::atol(pool)));
+    }
 
     if (mode == "ticks") {
         window.mnuStart_Click();
