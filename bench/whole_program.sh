@@ -62,7 +62,7 @@ HARNESS=$BUILD/window_harness
 FLOOR=$BUILD/qt_floor
 
 report() {  # NAME VALUE UNIT GOAL
-  printf '%-44s %12s %-6s goal: %s\n' "$1" "$2" "$3" "$4"
+  printf '%-52s %12s %-6s goal: %s\n' "$1" "$2" "$3" "$4"
 }
 
 # --- Start-up and memory ----------------------------------------------------
