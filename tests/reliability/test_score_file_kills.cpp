@@ -87,6 +87,13 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
     std::int32_t next = 1;
     std::int64_t kills = 0;
     std::int64_t quickKills = 0;
+    {
+        // The program has started once: a kill in the very first start-up
+        // could leave an empty file, which the next start-up mends.
+        NamingDialogs dialogs;
+        HighScoreBook(path_, dialogs).InitHighScoreFile();
+        ASSERT_EQ(dialogs.messages, 0);
+    }
 
     for (std::int64_t round = 0; round < settings.kills; ++round) {
         int pipeFds[2];

@@ -46,6 +46,15 @@ void Print(const char* what, const Figures& f, std::int64_t firstSeed) {
     std::fflush(stdout);
 }
 
+// How a game ended: the same seed must end the same way, fast or slow.
+struct Ending {
+    std::int32_t blocks = 0;
+    std::string score;
+    MatchTalliesType tallies;
+    std::string board;
+    friend bool operator==(const Ending&, const Ending&) = default;
+};
+
 // Plays one demo to its end; empty text when everything held throughout.
 class DemoSoak {
 public:
@@ -105,10 +114,15 @@ public:
         figures.longest = std::max(figures.longest, blocks);
         if (blocks > kInitialPoolSize - kFirstGameBlock) ++figures.pastPool;
         checks_ += ticks + 1;
+        ending_ = {game_.CurShape, game_.lblScore.Text(), game_.MatchTallies, {}};
+        for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kColumns; ++col) ending_.board += game_.Board[col][row].Text();
+        }
         return {};
     }
 
     std::int64_t Checks() const { return checks_; }
+    const Ending& LastEnding() const { return ending_; }
 
 private:
     std::string Check(const std::string& after) {
@@ -124,15 +138,27 @@ private:
     CountingPlayer player_;
     DroplingMain game_;
     std::int64_t checks_ = 0;
+    Ending ending_;
 };
 
+// The slow demos take seeds of their own; each is also played fast, and must
+// end exactly as its fast twin, for the chooser places every block the same
+// whether it then drops at once or falls row by row.
+constexpr std::int64_t kSlowSeedOffset = 1'000'000;
+
 void Soak(bool fast, std::int64_t games) {
-    const std::int64_t first = Settings().firstSeed;
+    const std::int64_t first = Settings().firstSeed + (fast ? 0 : kSlowSeedOffset);
     DemoSoak soak;
+    DemoSoak twin;
     Figures figures;
+    Figures twinFigures;
     for (std::int64_t seed = first; seed < first + games; ++seed) {
         const std::string problem = soak.Play(static_cast<std::uint64_t>(seed), fast, figures);
         ASSERT_EQ(problem, "") << (fast ? "fast" : "slow") << " demo of seed " << seed;
+        if (!fast) {
+            ASSERT_EQ(twin.Play(static_cast<std::uint64_t>(seed), true, twinFigures), "") << "fast twin of seed " << seed;
+            ASSERT_TRUE(twin.LastEnding() == soak.LastEnding()) << "seed " << seed << " ends otherwise fast than slow";
+        }
     }
     figures.checks = soak.Checks();
     Print(fast ? "fast demos" : "slow demos", figures, first);

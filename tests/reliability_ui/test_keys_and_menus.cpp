@@ -352,6 +352,9 @@ private:
                 problem = "the window's timers do not follow the game's";
             } else if (pause_->isVisible() != g.mnuPause.Visible) {
                 problem = "the Pause item does not follow the game";
+            } else if (g.CurShape >= huestack::kFirstGameBlock && !g.BlockInPlay() && gameOversOf_[game_] != 1) {
+                problem = "game " + std::to_string(game_) + " is over but its game over ran " +
+                          std::to_string(gameOversOf_[game_]) + " times";
             } else if (g.mnuPause.Visible != g.InPlayersGame()) {
                 problem = "the Pause item is offered outside a player's game, or not in one";
             } else if (score_->text().toStdString() != g.lblScore.Text() ||
