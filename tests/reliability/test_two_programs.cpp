@@ -1,0 +1,71 @@
+// Two copies of the game on one score file: a player may well start the
+// program twice. One of them opens its High Scores window again and again,
+// which sorts and rewrites the table; the other stores one entry after
+// another, each higher than all before, so that none may ever leave the top
+// ten. Each entry must still be there once the sorts around it are done.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scores/high_score_book.h"
+#include "table_check.h"
+#include "tests/scores/score_fixtures.h"
+
+namespace huestack::reliability {
+namespace {
+
+class NameAfterScore final : public DialogPort {
+public:
+    std::int32_t score = 0;
+    int messages = 0;
+    void ShowMessage(std::string_view, std::string_view) override { ++messages; }
+    bool AskYesNo(std::string_view, std::string_view) override { return false; }
+    std::string AskText(std::string_view, std::string_view, std::string_view) override { return RunName(score); }
+};
+
+class TwoPrograms : public testing::ScoreFolderTest {};
+
+TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
+    NameAfterScore player;
+    HighScoreBook(path_, player).InitHighScoreFile();
+    std::fflush(nullptr);
+    const pid_t sorter = ::fork();
+    ASSERT_GE(sorter, 0);
+    if (sorter == 0) {
+        NameAfterScore quiet;
+        HighScoreBook book(path_, quiet);
+        for (;;) book.LoadTopTen();
+    }
+
+    HighScoreBook book(path_, player);
+    std::vector<std::int32_t> lost;
+    constexpr int kEntries = 200;
+    for (std::int32_t score = 1000; score < 1000 + kEntries; ++score) {
+        player.score = score;
+        book.UpdateHighScore(false, score, RunLevel(score));
+        // Long enough for a sort that was under way to finish.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        const TableCheck table = CheckRunTable(FileBytes(path_));
+        ASSERT_EQ(table.problem, "");
+        if (std::find(table.scores.begin(), table.scores.end(), score) == table.scores.end()) lost.push_back(score);
+    }
+    ::kill(sorter, SIGKILL);
+    ::waitpid(sorter, nullptr, 0);
+
+    EXPECT_EQ(player.messages, 0);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kEntries
+                              << " entries, each the best score of all, were undone by the other program's sort "
+                                 "(it read the table before the entry and wrote it back after), the first "
+                              << (lost.empty() ? 0 : lost.front());
+}
+
+}  // namespace
+}  // namespace huestack::reliability
