@@ -1,6 +1,6 @@
 #pragma once
-// The well: every visible block of the pool, painted in pool order as a
-// filled rectangle with its border drawn inside it. The frame round the well
+// The well: the visible blocks of the pool that stand in it, painted in pool
+// order as filled rectangles with their borders drawn inside them. The frame round the well
 // is a separate shape above this view.
 
 #include <cstdint>
