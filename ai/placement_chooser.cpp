@@ -16,9 +16,7 @@
 #include "ai/placement_chooser.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace huestack {
 
@@ -132,20 +130,6 @@ constexpr bool EveryCellInsideTheWell() {
 }
 static_assert(EveryCellInsideTheWell());
 
-// The board's own empty test (nothing but blanks), read as two loads: the
-// chooser reads all 64 cells for every block.
-bool Blank(const CellText& cell) {
-    static_assert(CellText::kWidth == 10);
-    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
-    constexpr std::uint16_t kTwoBlanks = 0x2020;
-    const char* text = cell.Text().data();
-    std::uint64_t head;
-    std::uint16_t tail;
-    std::memcpy(&head, text, sizeof head);
-    std::memcpy(&tail, text + sizeof head, sizeof tail);
-    return head == kEightBlanks && tail == kTwoBlanks;
-}
-
 Placement Fallback(const DroplingMain& game, CellMask occupied, CellMask matching) {
     // The depth of a column is the row of its top block, looked for from the
     // falling block's row down; a column with no block counts as 15, the same
@@ -185,14 +169,14 @@ Placement ChoosePlacement(const DroplingMain& game) {
         for (int r = 0; r < kRows; ++r) {
             // An emptied cell may still name its removed block in BoardShape;
             // only the board says whether a block stands there.
-            if (Blank(game.Board[c][r])) continue;
+            if (game.Board[c][r].IsEmpty()) continue;
             occupied |= Bit(c, r);
             if (game.Shape[game.BoardShape[c][r]].FillColor == falling) matching |= Bit(c, r);
         }
     }
 
     // Every rule needs at least two cells of the falling colour.
-    if (std::popcount(matching) < 2) return Fallback(game, occupied, matching);
+    if ((matching & (matching - 1)) == 0) return Fallback(game, occupied, matching);
     for (const Trial& t : kTrials) {
         if ((matching & t.mustMatch) == t.mustMatch && (occupied & t.mustBeEmpty) == 0 &&
             (occupied & t.mustHold) == t.mustHold) {
