@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
