@@ -26,6 +26,7 @@ void HighScoreBook::InitHighScoreFile() {
     try {
         // Only a file of no bytes at all is empty: a few stray bytes are a
         // damaged table, not a missing one, and are not overwritten.
+        const HighScoreFile::Lock lock(file_);
         if (file_.Read().length == 0) file_.Append(HighScoreRecord::Blank());
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
@@ -59,6 +60,8 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
     const std::optional<HighScoreRecord> entry = AskForEntry(dialogs_, demoOn, score, level);
     if (!entry) return;
     try {
+        // Locked only now: never while the name box is open.
+        const HighScoreFile::Lock lock(file_);
         file_.Append(*entry);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
@@ -69,6 +72,7 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
 std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
     std::optional<TopTenTable> table;
     try {
+        const HighScoreFile::Lock lock(file_);
         table = SortTopTen(file_.Read().records);
         file_.Replace(table->Top);
         lastFailure_.clear();
@@ -81,6 +85,7 @@ std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
 bool HighScoreBook::ClearScores() {
     try {
         const std::array<HighScoreRecord, 1> blank{HighScoreRecord::Blank()};
+        const HighScoreFile::Lock lock(file_);
         file_.Replace(blank);
         lastFailure_.clear();
         return true;

@@ -1,6 +1,7 @@
 #include "scores/record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +91,37 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 HighScoreFile::HighScoreFile(std::filesystem::path path, FileWriter& writer)
     : path_(std::move(path)), writer_(&writer) {}
 
+HighScoreFile::Lock::Lock(const HighScoreFile& file) {
+    // A folder that cannot be made is reported by the change itself.
+    std::error_code ignored;
+    std::filesystem::create_directories(FolderOf(file.path_), ignored);
+    fd_ = OpenRetrying(FolderOf(file.path_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd_ < 0) return;
+    int result;
+    do {
+        result = ::flock(fd_, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+HighScoreFile::Lock::~Lock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
+
+// The lock is held, so no other copy of the game is half-way through a
+// rewrite: a new table still lying in the folder is what a crash left.
+void HighScoreFile::RemoveLeftovers() const {
+    const std::string prefix = path_.filename().string() + ".new-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path_), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) std::filesystem::remove(entry.path(), error);
+    }
+}
+
 void HighScoreFile::Fail(const char* what, int error) const {
     throw ScoreFileError("The high-score file \"" + path_.string() + "\" " + what + ": " +
                          std::system_category().message(error) + ".");
@@ -175,6 +207,7 @@ void HighScoreFile::Append(const HighScoreRecord& record) const {
 
 void HighScoreFile::Replace(std::span<const HighScoreRecord> records) const {
     EnsureFolder();
+    RemoveLeftovers();
     const std::vector<unsigned char> bytes = EncodeAll(records);
 
     // The new table goes into a file of its own in the same folder, so the

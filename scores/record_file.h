@@ -15,6 +15,10 @@
 //   the disk and renames it over the old one, so at any moment the file is
 //   either the old table or the new one.
 //
+// Two copies of the game may share one file. A change that reads the table
+// and writes it back (a sort, an entry, a clearing) holds the table's Lock
+// for the whole of it, so that neither undoes what the other just stored.
+//
 // Every failure is thrown as a ScoreFileError whose text names the file and
 // the system's reason, ready to be shown to the player.
 
@@ -42,6 +46,21 @@ struct ScoreFileContents {
 
 class HighScoreFile {
 public:
+    // Held while the table is read and written back. It locks the file's
+    // folder (the file itself is replaced by each rewrite, so it could not
+    // hold a lock); the system lets it go when the process ends, however it
+    // ends. Where the folder cannot be locked the change goes ahead unlocked.
+    class Lock {
+    public:
+        explicit Lock(const HighScoreFile& file);
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+        ~Lock();
+
+    private:
+        int fd_ = -1;
+    };
+
     explicit HighScoreFile(std::filesystem::path path, FileWriter& writer = SystemFileWriter());
 
     const std::filesystem::path& Path() const { return path_; }
@@ -51,12 +70,15 @@ public:
     ScoreFileContents Read() const;
     // Adds the record after the last whole record.
     void Append(const HighScoreRecord& record) const;
-    // Makes the file hold exactly these records, in one atomic step.
+    // Makes the file hold exactly these records, in one atomic step. Called
+    // with the Lock held: it also clears away the new tables of rewrites that
+    // a crash cut short.
     void Replace(std::span<const HighScoreRecord> records) const;
 
 private:
     [[noreturn]] void Fail(const char* what, int error) const;
     void EnsureFolder() const;
+    void RemoveLeftovers() const;
 
     std::filesystem::path path_;
     FileWriter* writer_;
