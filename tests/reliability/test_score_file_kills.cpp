@@ -157,14 +157,21 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
     }
 
     // A kill between writing the new table and renaming it over the old one
-    // leaves the new one lying in the folder.
-    std::size_t litter = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-        if (entry.path() != path_) ++litter;
-    }
+    // leaves the new one lying in the folder, until the next rewrite clears
+    // it away.
+    const auto strays = [&] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) count += entry.path() != path_;
+        return count;
+    };
+    const std::size_t lastKillLeft = strays();
+    NamingDialogs dialogs;
+    ASSERT_TRUE(HighScoreBook(path_, dialogs).LoadTopTen().has_value());
+    const std::size_t litter = strays();
+    EXPECT_EQ(litter, 0u) << "the next sort left the new tables of killed rewrites in the folder";
     std::printf("[figures] score file kills: %lld kills survived (%lld within microseconds of a report), "
-                "%zu scores reported stored, 0 lost, %zu stray files left in the folder\n",
-                static_cast<long long>(kills), static_cast<long long>(quickKills), reported.size(), litter);
+                "%zu scores reported stored, 0 lost; %zu stray file(s) after the last kill, %zu after the next sort\n",
+                static_cast<long long>(kills), static_cast<long long>(quickKills), reported.size(), lastKillLeft, litter);
     std::fflush(stdout);
     EXPECT_GT(reported.size(), 0u) << "no child lived long enough to store a score";
 }
