@@ -180,6 +180,8 @@ TEST_F(FullFileSystem, AFirstStartOnAFullDiskShowsZeroAndTheNextStartMakesTheBla
 
 // --- A folder without write permission ---------------------------------------
 
+constexpr const char* kCannotReach = "user nobody cannot reach ";
+
 // Runs `check` as a user without write permission on the folder: as user
 // nobody in a child process when the tests run as root, for whom permission
 // bits mean nothing; otherwise in this process, the folder made read-only.
@@ -201,6 +203,11 @@ std::string WithoutWritePermission(const std::filesystem::path& folder,
         constexpr uid_t kNobody = 65534;
         if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
             result = "could not become user nobody: " + std::string(std::strerror(errno));
+        } else if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+            // Some folder above it is closed to other users (a private root
+            // of a chroot, say): there is no reading either, so nothing here
+            // tells a read-only folder apart.
+            result = std::string(kCannotReach) + folder.string();
         } else {
             result = check();
         }
@@ -247,6 +254,7 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         if (!Strays(folder_, path_).empty()) return "a stray file was made";
         return {};
     });
+    if (problem.starts_with(kCannotReach)) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_EQ(ReadBytes(path_), before);
 }
@@ -262,6 +270,7 @@ TEST_F(ReadOnlyFolder, AMissingFileIsToldOnceAndTheBestScoreIsZero) {
         if (boxes.messages[0].find("Permission denied") == std::string::npos) return "told: " + boxes.messages[0];
         return {};
     });
+    if (problem.starts_with(kCannotReach)) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_FALSE(std::filesystem::exists(path_));
 }
