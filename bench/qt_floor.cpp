@@ -31,20 +31,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "bench/process_clock.h"
+
 namespace {
 
-double CpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void RunEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::CpuMs;
+using bench::RunEventsFor;
 
 // Fills a block-sized rectangle, a new colour each time.
 class BlockWidget final : public QWidget {

@@ -36,6 +36,8 @@
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
 
+#include "bench/process_clock.h"
+
 namespace {
 
 using namespace huestack;
@@ -77,18 +79,8 @@ public:
     }
 };
 
-double CpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-void RunEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using bench::CpuMs;
+using bench::RunEventsFor;
 
 struct Figures {
     long ticks = 0;
