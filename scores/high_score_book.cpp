@@ -26,8 +26,9 @@ void HighScoreBook::InitHighScoreFile() {
     try {
         // Only a file of no bytes at all is empty: a few stray bytes are a
         // damaged table, not a missing one, and are not overwritten.
-        const HighScoreFile::Lock lock(file_);
-        if (file_.Read().length == 0) file_.Append(HighScoreRecord::Blank());
+        const HighScoreFile file = file_.Resolved();
+        const HighScoreFile::Lock lock(file);
+        if (file.Read().length == 0) file.Append(HighScoreRecord::Blank());
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
@@ -61,8 +62,9 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
     if (!entry) return;
     try {
         // Locked only now: never while the name box is open.
-        const HighScoreFile::Lock lock(file_);
-        file_.Append(*entry);
+        const HighScoreFile file = file_.Resolved();
+        const HighScoreFile::Lock lock(file);
+        file.Append(*entry);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error, Repeat::Always);
@@ -72,9 +74,10 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
 std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
     std::optional<TopTenTable> table;
     try {
-        const HighScoreFile::Lock lock(file_);
-        table = SortTopTen(file_.Read().records);
-        file_.Replace(table->Top);
+        const HighScoreFile file = file_.Resolved();
+        const HighScoreFile::Lock lock(file);
+        table = SortTopTen(file.Read().records);
+        file.Replace(table->Top);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
@@ -85,8 +88,9 @@ std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
 bool HighScoreBook::ClearScores() {
     try {
         const std::array<HighScoreRecord, 1> blank{HighScoreRecord::Blank()};
-        const HighScoreFile::Lock lock(file_);
-        file_.Replace(blank);
+        const HighScoreFile file = file_.Resolved();
+        const HighScoreFile::Lock lock(file);
+        file.Replace(blank);
         lastFailure_.clear();
         return true;
     } catch (const ScoreFileError& error) {

@@ -5,6 +5,9 @@
 // goes on and the next call tries again. The same failure again, with nothing
 // working in between, is not told twice, except when an entry the player has
 // just typed could not be stored.
+//
+// Each change follows a linked score file once, at its start, and locks,
+// reads and writes the file the link names.
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -81,6 +83,22 @@ std::vector<unsigned char> EncodeAll(std::span<const HighScoreRecord> records) {
     return bytes;
 }
 
+// Why a thing that is not a plain file cannot hold the table.
+std::string NotAFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return std::system_category().message(EISDIR);
+    if (S_ISFIFO(mode)) return "It is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "It is a device, not a file";
+    if (S_ISSOCK(mode)) return "It is a socket, not a file";
+    return "It is not a plain file";
+}
+
+std::string TooLargeReason(std::uintmax_t length) {
+    return "It is " + std::to_string(length) + " bytes long, more than a table of scores can be (" +
+           std::to_string(kLargestScoreFile) + " bytes at most)";
+}
+
+int Stat(int fd, struct stat& status) { return ::fstat(fd, &status) == 0 ? 0 : errno; }
+
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
     return folder.empty() ? std::filesystem::path(".") : folder;
@@ -92,10 +110,19 @@ HighScoreFile::HighScoreFile(std::filesystem::path path, FileWriter& writer)
     : path_(std::move(path)), writer_(&writer) {}
 
 HighScoreFile::Lock::Lock(const HighScoreFile& file) {
+    if (file.path_.empty()) return;
+    // The folder of the table itself, where its new tables are made. A link
+    // to nothing locks nothing: the change fails on it anyway.
+    std::filesystem::path folder;
+    try {
+        folder = FolderOf(file.Resolved().path_);
+    } catch (const ScoreFileError&) {
+        return;
+    }
     // A folder that cannot be made is reported by the change itself.
     std::error_code ignored;
-    std::filesystem::create_directories(FolderOf(file.path_), ignored);
-    fd_ = OpenRetrying(FolderOf(file.path_).c_str(), O_RDONLY | O_DIRECTORY);
+    std::filesystem::create_directories(folder, ignored);
+    fd_ = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd_ < 0) return;
     int result;
     do {
@@ -123,8 +150,28 @@ void HighScoreFile::RemoveLeftovers() const {
 }
 
 void HighScoreFile::Fail(const char* what, int error) const {
-    throw ScoreFileError("The high-score file \"" + path_.string() + "\" " + what + ": " +
-                         std::system_category().message(error) + ".");
+    Fail(what, std::system_category().message(error));
+}
+
+void HighScoreFile::Fail(const char* what, const std::string& reason) const {
+    if (path_.empty()) throw ScoreFileError(kNoHomeFolderMessage);
+    throw ScoreFileError("The high-score file \"" + path_.string() + "\" " + what + ": " + reason + ".");
+}
+
+HighScoreFile HighScoreFile::Resolved() const {
+    if (path_.empty()) throw ScoreFileError(kNoHomeFolderMessage);
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return *this;
+    std::error_code error;
+    const std::filesystem::path named = std::filesystem::read_symlink(path_, error);
+    std::filesystem::path target = std::filesystem::canonical(path_, error);
+    if (error) {
+        const std::string reason = error.value() == ENOENT ? std::string("which does not exist")
+                                                            : "which cannot be reached (" + error.message() + ")";
+        throw ScoreFileError("The high-score file \"" + path_.string() + "\" could not be opened: it is a link to \"" +
+                             named.string() + "\", " + reason + ".");
+    }
+    return HighScoreFile(std::move(target), *writer_);
 }
 
 void HighScoreFile::EnsureFolder() const {
@@ -142,46 +189,69 @@ void HighScoreFile::EnsureFolder() const {
 }
 
 ScoreFileContents HighScoreFile::Read() const {
-    Descriptor file(OpenRetrying(path_.c_str(), O_RDONLY));
+    const HighScoreFile target = Resolved();
+    if (target.path_ != path_) return target.Read();
+
+    // Never blocks: a pipe or a device at the path is opened at once, and
+    // the check below turns it away before anything is read from it.
+    Descriptor file(OpenRetrying(path_.c_str(), O_RDONLY | O_NONBLOCK));
     if (!file.valid() && errno == ENOENT) {
         EnsureFolder();
-        Descriptor created(OpenRetrying(path_.c_str(), O_WRONLY | O_CREAT, 0666));
+        // Not through a link that appeared meanwhile: nothing is made
+        // anywhere but at the path itself.
+        Descriptor created(OpenRetrying(path_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
         if (!created.valid()) Fail("could not be created", errno);
         if (const int error = created.Close()) Fail("could not be created", error);
         return {};
     }
     if (!file.valid()) Fail("could not be read", errno);
+    struct stat status {};
+    if (const int error = Stat(file.get(), status)) Fail("could not be read", error);
+    if (!S_ISREG(status.st_mode)) Fail("could not be read", NotAFileReason(status.st_mode));
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > kLargestScoreFile) Fail("could not be read", TooLargeReason(size));
 
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[4096];
+    // Decoded a block at a time; the file may still grow while it is read,
+    // so the bound holds for what is read, not only for what fstat said.
+    ScoreFileContents contents;
+    contents.records.reserve(static_cast<std::size_t>(size / kRecordSize));
+    unsigned char buffer[kRecordSize * 128];
+    std::size_t held = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t got = ::read(file.get(), buffer + held, sizeof buffer - held);
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail("could not be read", errno);
         }
         if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-
-    ScoreFileContents contents;
-    contents.length = bytes.size();
-    const std::size_t whole = bytes.size() / kRecordSize;
-    contents.records.reserve(whole);
-    for (std::size_t i = 0; i < whole; ++i) {
-        contents.records.push_back(HighScoreRecord::Decode(
-            std::span<const unsigned char, kRecordSize>(bytes.data() + i * kRecordSize, kRecordSize)));
+        contents.length += static_cast<std::uintmax_t>(got);
+        if (contents.length > kLargestScoreFile) Fail("could not be read", TooLargeReason(contents.length));
+        held += static_cast<std::size_t>(got);
+        std::size_t used = 0;
+        for (; held - used >= kRecordSize; used += kRecordSize) {
+            contents.records.push_back(HighScoreRecord::Decode(
+                std::span<const unsigned char, kRecordSize>(buffer + used, kRecordSize)));
+        }
+        std::copy(buffer + used, buffer + held, buffer);
+        held -= used;
     }
     return contents;
 }
 
 void HighScoreFile::Append(const HighScoreRecord& record) const {
+    const HighScoreFile target = Resolved();
+    if (target.path_ != path_) return target.Append(record);
+
     EnsureFolder();
-    Descriptor file(OpenRetrying(path_.c_str(), O_RDWR | O_CREAT, 0666));
+    Descriptor file(OpenRetrying(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
     if (!file.valid()) Fail("could not be written", errno);
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) Fail("could not be read", errno);
+    if (const int error = Stat(file.get(), status)) Fail("could not be read", error);
+    if (!S_ISREG(status.st_mode)) Fail("could not be written", NotAFileReason(status.st_mode));
     const auto length = static_cast<std::int64_t>(status.st_size);
+    if (static_cast<std::uintmax_t>(length) > kLargestScoreFile) {
+        Fail("could not be written", TooLargeReason(static_cast<std::uintmax_t>(length)));
+    }
 
     if (length % static_cast<std::int64_t>(kRecordSize) != 0) {
         // Written in place, the new record would straddle the stray bytes at
@@ -205,8 +275,26 @@ void HighScoreFile::Append(const HighScoreRecord& record) const {
     if (const int closeError = file.Close()) Fail("could not be written", closeError);
 }
 
+// What the table being replaced asks of its successor, or nothing when there
+// is no table yet. A file the player may not write is not the game's to
+// replace, even though the folder would let a new one be renamed over it.
+std::optional<struct stat> HighScoreFile::Successor() const {
+    Descriptor old(OpenRetrying(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (!old.valid() && errno == ENOENT) return std::nullopt;
+    if (!old.valid()) Fail("could not be written", errno);
+    struct stat status {};
+    if (const int error = Stat(old.get(), status)) Fail("could not be written", error);
+    if (!S_ISREG(status.st_mode)) Fail("could not be written", NotAFileReason(status.st_mode));
+    if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) Fail("could not be written", errno);
+    return status;
+}
+
 void HighScoreFile::Replace(std::span<const HighScoreRecord> records) const {
+    const HighScoreFile target = Resolved();
+    if (target.path_ != path_) return target.Replace(records);
+
     EnsureFolder();
+    const std::optional<struct stat> old = Successor();
     RemoveLeftovers();
     const std::vector<unsigned char> bytes = EncodeAll(records);
 
@@ -228,6 +316,12 @@ void HighScoreFile::Replace(std::span<const HighScoreRecord> records) const {
         ::unlink(fresh.c_str());
         Fail("could not be written", error);
     };
+    if (old) {
+        // The owner where the system lets us (root, or a group of our own),
+        // then the permissions, which a change of owner may have cleared.
+        (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        if (::fchmod(file.get(), old->st_mode & 07777) != 0) discard(errno);
+    }
     if (const int error = WriteAll(*writer_, file.get(), bytes, 0)) discard(error);
     if (const int error = Sync(file.get())) discard(error);
     if (const int error = file.Close()) discard(error);

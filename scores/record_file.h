@@ -19,12 +19,29 @@
 // and writes it back (a sort, an entry, a clearing) holds the table's Lock
 // for the whole of it, so that neither undoes what the other just stored.
 //
+// What the path may turn out to be:
+// - a link: it is followed once, and everything (reading, adding, the new
+//   table and its rename, the lock) acts on the file it names, in that file's
+//   folder, so a table kept elsewhere through a link stays there. A link to
+//   nothing is a failure; nothing is created at the far end or in its place;
+// - anything but a plain file (a pipe, a device, a folder): a failure, found
+//   without waiting on it;
+// - a file larger than the game could ever have written: a failure, told
+//   before a byte of it is read;
+// - a file the player may not write: a failure for every change; a new table
+//   is never renamed over it.
+// A new table keeps the permissions of the file it replaces.
+//
 // Every failure is thrown as a ScoreFileError whose text names the file and
 // the system's reason, ready to be shown to the player.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -37,6 +54,20 @@ class ScoreFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The largest score file the game could have written, in bytes; a larger one
+// is refused unread. Every game over opens the High Scores window, which cuts
+// the table back to ten records. Only while that window stays open do the
+// entries of later games gather at the end of the file, one record each, and
+// each one takes a game that ends and a box that the player answers: at one
+// a second, the bound is 37 hours of play without once closing the window.
+inline constexpr std::uintmax_t kLargestScoreFile = 135300 * kRecordSize;  // 4.0 MiB
+
+// The one message when no folder for the table is known.
+inline constexpr const char* kNoHomeFolderMessage =
+    "No home folder is known for this user (HOME and XDG_DATA_HOME are not set, and the "
+    "password database names none), so the high scores cannot be kept. The game plays on "
+    "without them.";
 
 struct ScoreFileContents {
     std::vector<HighScoreRecord> records;
@@ -61,9 +92,17 @@ public:
         int fd_ = -1;
     };
 
+    // An empty path stands for a table with no place to live (no home folder
+    // is known): every operation fails with kNoHomeFolderMessage.
     explicit HighScoreFile(std::filesystem::path path, FileWriter& writer = SystemFileWriter());
 
     const std::filesystem::path& Path() const { return path_; }
+
+    // The file that every operation acts on: the path itself, or, when it is
+    // a link, the file the link names. A link to nothing is a ScoreFileError.
+    // A caller that makes several steps of one change resolves once and
+    // works on the result.
+    HighScoreFile Resolved() const;
 
     // Every whole record in file order. A missing file is created empty,
     // together with its folder.
@@ -77,7 +116,9 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what, int error) const;
+    [[noreturn]] void Fail(const char* what, const std::string& reason) const;
     void EnsureFolder() const;
+    std::optional<struct stat> Successor() const;
     void RemoveLeftovers() const;
 
     std::filesystem::path path_;
