@@ -155,7 +155,10 @@ void HighScoreFile::Fail(const char* what, int error) const {
 
 void HighScoreFile::Fail(const char* what, const std::string& reason) const {
     if (path_.empty()) throw ScoreFileError(kNoHomeFolderMessage);
-    throw ScoreFileError("The high-score file \"" + path_.string() + "\" " + what + ": " + reason + ".");
+    const std::string name = linkedFrom_.empty()
+                                 ? "\"" + path_.string() + "\""
+                                 : "\"" + linkedFrom_.string() + "\", a link to \"" + path_.string() + "\",";
+    throw ScoreFileError("The high-score file " + name + " " + what + ": " + reason + ".");
 }
 
 HighScoreFile HighScoreFile::Resolved() const {
@@ -171,7 +174,9 @@ HighScoreFile HighScoreFile::Resolved() const {
         throw ScoreFileError("The high-score file \"" + path_.string() + "\" could not be opened: it is a link to \"" +
                              named.string() + "\", " + reason + ".");
     }
-    return HighScoreFile(std::move(target), *writer_);
+    HighScoreFile resolved(std::move(target), *writer_);
+    resolved.linkedFrom_ = path_;
+    return resolved;
 }
 
 void HighScoreFile::EnsureFolder() const {

@@ -122,6 +122,8 @@ private:
     void RemoveLeftovers() const;
 
     std::filesystem::path path_;
+    // The link that named this file, for the player's messages.
+    std::filesystem::path linkedFrom_;
     FileWriter* writer_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "scores/high_score_book.h"
+#include "scores/score_folder.h"
 #include "ui/high_scores_window.h"
 #include "ui/how_to_play_window.h"
 #include "ui/sub_totals_window.h"
@@ -108,9 +110,12 @@ std::filesystem::path ToPath(const QString& file) {
 }  // namespace
 
 QString DefaultScoreFile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    return folder + "/DroplingHighScore.dat";
+    // With no home known anywhere the path stays empty, and the book tells
+    // the player once that the table cannot be kept.
+    const auto folder = DataFolder(ThisProcessHomeSources(), QCoreApplication::applicationName().toStdString());
+    if (!folder) return {};
+    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder->string())));
+    return QFile::decodeName(QByteArray::fromStdString((*folder / kHighScoreFileName).string()));
 }
 
 // Game over opens the secondary windows through this.

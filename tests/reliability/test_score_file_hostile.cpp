@@ -1,0 +1,278 @@
+// The score file on a file system set against it: a pipe, a device or a huge
+// file where the table should be, a table kept elsewhere through a link, a
+// link to nothing, a file of chosen permissions, a file the player may not
+// write, and no home folder at all. Nothing hangs, nothing grows without
+// bound, and no file changes that the player did not mean to change.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "child_run.h"
+#include "game/dropling_main.h"
+#include "game/random_sources.h"
+#include "scores/high_score_book.h"
+#include "scores/record_file.h"
+#include "table_check.h"
+#include "tests/scores/score_fixtures.h"
+
+namespace huestack::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::BytesOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// Names every entry "Zed" and keeps the texts of the boxes it was shown.
+class Boxes final : public DialogPort {
+public:
+    std::vector<std::string> messages;
+    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+    bool AskYesNo(std::string_view, std::string_view) override { return true; }
+    std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Zed"; }
+};
+
+std::vector<HighScoreRecord> Entries(std::initializer_list<std::int32_t> scores) {
+    std::vector<HighScoreRecord> records;
+    for (std::int32_t score : scores) records.push_back(RunEntry(score));
+    return records;
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::error_code ignored;
+    return fs::exists(folder, ignored) ? testing::NamesIn(folder) : std::vector<std::string>{};
+}
+
+// What a path is, as lstat sees it, for "nothing changed".
+struct Seen {
+    mode_t mode = 0;
+    off_t size = 0;
+    ino_t inode = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen Look(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return {};
+    return {status.st_mode, status.st_size, status.st_ino};
+}
+
+// A game played to its end in column 0, as at start-up and game over: the
+// best score, the blank record, the top-ten test, and the High Scores window.
+std::string PlayOneGame(HighScoreBook& book, Boxes& boxes) {
+    ScriptedSpawns spawns({{0, 1}, {0, 2}});
+    DroplingMain game(GamePorts{.random = &spawns, .dialogs = &boxes, .highScores = &book});
+    game.Form_Load();
+    game.mnuStart_Click();
+    for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+    if (game.Timer1.Fires()) return "the game did not end";
+    book.LoadTopTen();
+    return {};
+}
+
+// --- Things at the path that are no table ------------------------------------
+
+struct NoTable {
+    const char* name;
+    std::function<void(const fs::path& path)> make;
+    const char* reason;  // a part of the one box
+    // Clear Scores, which the player asks for, may put the blank table in
+    // place of a plain file that is too large to read; nothing else may.
+    bool clearable = false;
+};
+
+void PrintTo(const NoTable& c, std::ostream* os) { *os << c.name; }
+
+class ScoreFileIsNoTable : public testing::ScoreFolderTest, public ::testing::WithParamInterface<NoTable> {};
+
+TEST_P(ScoreFileIsNoTable, TheGameGoesOnAfterOneBoxAndThePathIsLeftAsItWas) {
+    const NoTable& c = GetParam();
+    c.make(path_);
+    const Seen before = Look(path_);
+    const std::vector<std::string> namesBefore = NamesIn(folder_);
+
+    const std::string problem = InChild({}, [&]() -> std::string {
+        Boxes boxes;
+        HighScoreBook book(path_, boxes);
+        if (const std::string played = PlayOneGame(book, boxes); !played.empty()) return played;
+        // The game's own "Better luck next time..." box comes at game over;
+        // the file's trouble is told once, at start-up.
+        std::vector<std::string> told;
+        for (const std::string& text : boxes.messages) {
+            if (text.find("high-score file") != std::string::npos) told.push_back(text);
+        }
+        if (told.size() != 1) return std::to_string(told.size()) + " boxes about the file, not one";
+        if (told[0].find(path_.string()) == std::string::npos || told[0].find(c.reason) == std::string::npos) {
+            return "the box does not name the file and \"" + std::string(c.reason) + "\": " + told[0];
+        }
+        if (book.ClearScores() != c.clearable) return "Clear Scores did not do as it should";
+        return {};
+    });
+    EXPECT_EQ(problem, "");
+    if (c.clearable) {
+        EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank()}));
+    } else {
+        EXPECT_EQ(Look(path_), before) << "the path was changed";
+    }
+    EXPECT_EQ(NamesIn(folder_), namesBefore) << "a file was made beside it";
+}
+
+void Sparse(const fs::path& path, std::uintmax_t size) {
+    WriteBytes(path, BytesOf(Entries({500, 700})));
+    fs::resize_file(path, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ScoreFileIsNoTable,
+    ::testing::Values(
+        // Opened for reading, a pipe with no writer waits for ever.
+        NoTable{"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "It is a pipe"},
+        // Read as a file, it never ends.
+        NoTable{"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "It is a device"},
+        NoTable{"FourGigabytes", [](const fs::path& p) { Sparse(p, std::uintmax_t{4} << 30); },
+                "It is 4294967296 bytes long", true},
+        NoTable{"OneRecordTooMany", [](const fs::path& p) { Sparse(p, kLargestScoreFile + kRecordSize); },
+                "more than a table of scores can be", true},
+        // Nothing is made at the far end of the link, nor in its place.
+        NoTable{"LinkToNothing", [](const fs::path& p) { fs::create_symlink("elsewhere/Scores.dat", p); },
+                "is a link to \"elsewhere/Scores.dat\", which does not exist"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LargestScoreFile : public testing::ScoreFolderTest {};
+
+TEST_F(LargestScoreFile, TheLargestFileTheGameCouldWriteIsStillRead) {
+    Bytes bytes;
+    for (std::uintmax_t k = 0; k < kLargestScoreFile / kRecordSize; ++k) {
+        const RecordBytes record = RunEntry(static_cast<std::int32_t>(k % 5000 + 1)).Encode();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    WriteBytes(path_, bytes);
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    EXPECT_EQ(book.BestStoredScore(), 5000);
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+    EXPECT_EQ(CheckRunTable(ReadBytes(path_)).records, 10u);
+}
+
+// --- A table kept elsewhere through a link -------------------------------------
+
+struct LinkedTable {
+    const char* name;
+    bool relative;
+};
+
+class LinkedScoreFile : public testing::ScoreFolderTest, public ::testing::WithParamInterface<LinkedTable> {};
+
+TEST_P(LinkedScoreFile, EveryChangeActsOnTheFileTheLinkNames) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    const fs::path table = elsewhere / "kept.dat";
+    fs::create_directories(elsewhere);
+    WriteBytes(table, BytesOf(Entries({500, 700})));
+    fs::create_symlink(GetParam().relative ? fs::path("elsewhere/kept.dat") : table, path_);
+    const auto stillALink = [&] {
+        EXPECT_TRUE(fs::is_symlink(path_)) << "the link was replaced by a file";
+        EXPECT_EQ(testing::NamesIn(folder_), (std::vector<std::string>{"DroplingHighScore.dat", "elsewhere"}));
+        EXPECT_EQ(testing::NamesIn(elsewhere), std::vector<std::string>{"kept.dat"}) << "a stray file";
+    };
+
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    book.UpdateHighScore(false, 900, 3);
+    EXPECT_EQ(fs::file_size(table), 3 * kRecordSize);
+    stillALink();
+
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    EXPECT_EQ(CheckRunTable(ReadBytes(table)).records, 10u);
+    EXPECT_EQ(HighScoreFile(table).Read().records.front().Score, 900);
+    stillALink();
+
+    // Later entries still reach the table, not a file of their own.
+    book.UpdateHighScore(false, 1200, 4);
+    EXPECT_EQ(fs::file_size(table), 11 * kRecordSize);
+    ASSERT_TRUE(book.ClearScores());
+    EXPECT_EQ(ReadBytes(table), BytesOf({HighScoreRecord::Blank()}));
+    stillALink();
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, LinkedScoreFile,
+                         ::testing::Values(LinkedTable{"AbsoluteLink", false}, LinkedTable{"RelativeLink", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Permissions ----------------------------------------------------------------
+
+class ScoreFilePermissions : public testing::ScoreFolderTest {};
+
+TEST_F(ScoreFilePermissions, ARewriteKeepsTheModeOfTheFileItReplaces) {
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0604)}) {
+        WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
+        fs::permissions(path_, mode);
+        Boxes boxes;
+        HighScoreBook book(path_, boxes);
+        ASSERT_TRUE(book.LoadTopTen().has_value());
+        EXPECT_EQ(fs::status(path_).permissions(), mode) << "after the High Scores window";
+        ASSERT_TRUE(book.ClearScores());
+        EXPECT_EQ(fs::status(path_).permissions(), mode) << "after Clear Scores";
+        EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+    }
+}
+
+TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {
+    WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
+    fs::permissions(path_, fs::perms(0444));
+    // The folder is open to all, so that only the file's own mode stands in
+    // the way of a new table renamed over it.
+    fs::permissions(folder_, fs::perms(0777));
+    const Seen before = Look(path_);
+    const Bytes bytes = ReadBytes(path_);
+
+    const std::string problem = InChild({.asOrdinaryUser = true, .reach = folder_}, [&]() -> std::string {
+        Boxes boxes;
+        HighScoreBook book(path_, boxes);
+        book.UpdateHighScore(false, 1000, 2);
+        const std::optional<TopTenTable> table = book.LoadTopTen();
+        if (!table || table->Top.front().Score != 900) return "the table was not shown as it stands";
+        if (book.ClearScores()) return "Clear Scores reported success";
+        if (boxes.messages.empty()) return "no box";
+        for (const std::string& text : boxes.messages) {
+            if (text.find("could not be written: Permission denied") == std::string::npos) return "told: " + text;
+        }
+        return {};
+    });
+    if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(Look(path_), before) << "the file was replaced";
+    EXPECT_EQ(ReadBytes(path_), bytes);
+    EXPECT_EQ(testing::NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
+}
+
+// --- No home folder -------------------------------------------------------------
+
+TEST(NoHomeFolder, OneBoxSaysSoAndTheGamePlaysOnWithoutATable) {
+    const fs::path before = fs::current_path();
+    const std::vector<std::string> namesBefore = testing::NamesIn(before);
+    Boxes boxes;
+    HighScoreBook book(fs::path(), boxes);
+    ASSERT_EQ(PlayOneGame(book, boxes), "");
+    EXPECT_FALSE(book.ClearScores());
+    ASSERT_GE(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], kNoHomeFolderMessage);
+    // Start-up, the entry test and the High Scores window say it once; the
+    // game over's own box follows; Clear Scores, asked for, is answered.
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{kNoHomeFolderMessage, "Better luck next time...",
+                                                        kNoHomeFolderMessage}));
+    EXPECT_EQ(testing::NamesIn(before), namesBefore) << "a file was made in the working folder";
+}
+
+}  // namespace
+}  // namespace huestack::reliability
