@@ -2,24 +2,70 @@
 // A spawn file for the headless player: one spawn a line, "COLUMN COLOUR",
 // the column 0 to 3 and the colour index 1 to 6, taken in place of the two
 // random draws of each spawn.
+//
+// The file is read in one pass, a block at a time, and only its spawns are
+// kept, a byte each, so that what the reader holds grows with the spawns and
+// never with the bytes of the file. It stops at the first bad line: a line
+// that is not a spawn, or one longer than any spawn needs (kLongestLine), so
+// an endless stream of anything but spawns costs no more than one line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/ports.h"
-#include "game/random_sources.h"
 
 namespace huestack::sim {
 
+// Longer than any sensible "COLUMN COLOUR" line, blanks included.
+inline constexpr std::size_t kLongestLine = 256;
+// How much of a bad line its message quotes.
+inline constexpr std::size_t kQuotedBytes = 80;
+
+// One spawn: the column in the high bits, the colour index in the low three.
+using PackedSpawn = std::uint8_t;
+constexpr PackedSpawn Pack(int column, int colourIndex) {
+    return static_cast<PackedSpawn>(column << 3 | colourIndex);
+}
+constexpr int ColumnOf(PackedSpawn spawn) { return spawn >> 3; }
+constexpr int ColourOf(PackedSpawn spawn) { return spawn & 7; }
+
 struct SpawnFile {
-    std::vector<ScriptedSpawns::Spawn> spawns;
+    std::vector<PackedSpawn> spawns;
     // Empty when the file was read whole; otherwise the one message for the
-    // player, naming the file and, for a bad line, its number.
+    // player, naming the file and, for a bad line, its number and the start
+    // of the line, with every byte that is not printable text escaped.
     std::string error;
 };
 
+// Reads the spawns of one file from the blocks it is handed, in order.
+class SpawnReader {
+public:
+    // `name` is the file's name in the messages.
+    explicit SpawnReader(std::string name) : name_(std::move(name)) {}
+    // False once a bad line was found: the rest of the file is not wanted.
+    bool Feed(std::string_view bytes);
+    // The end of the file.
+    SpawnFile Finish();
+
+private:
+    bool EndLine();
+    void Complain(std::string message);
+
+    std::string name_;
+    SpawnFile result_;
+    std::string line_;  // the current line so far, at most kLongestLine + 1 bytes
+    bool lineTooLong_ = false;
+    std::size_t lineNumber_ = 0;
+};
+
 SpawnFile ReadSpawnFile(const std::string& path);
+
+// The start of `bytes`, at most kQuotedBytes of it, in double quotes, every
+// byte but printable ASCII written as an escape, and a note when cut short.
+std::string QuotedStart(std::string_view bytes);
 
 // Thrown by SpawnSource when the game asks for a spawn the file does not have.
 struct SpawnsRanOut {};
@@ -28,17 +74,20 @@ struct SpawnsRanOut {};
 // is stopped rather than started over from the first line.
 class SpawnSource final : public RandomPort {
 public:
-    explicit SpawnSource(std::vector<ScriptedSpawns::Spawn> spawns)
-        : drawLimit_(2 * spawns.size()), script_(std::move(spawns)) {}
+    explicit SpawnSource(std::vector<PackedSpawn> spawns) : spawns_(std::move(spawns)) {}
     void Reseed() override {}
+    // Two draws a spawn: column, then colour, each the middle of its value's
+    // share of [0, 1), which the spawn maps back to exactly that value.
     double Draw() override {
-        if (script_.Draws() >= drawLimit_) throw SpawnsRanOut{};
-        return script_.Draw();
+        if (draws_ / 2 >= spawns_.size()) throw SpawnsRanOut{};
+        const PackedSpawn spawn = spawns_[draws_ / 2];
+        const bool columnDraw = draws_++ % 2 == 0;
+        return columnDraw ? (ColumnOf(spawn) + 0.5) / 4.0 : (ColourOf(spawn) - 1 + 0.5) / 6.0;
     }
 
 private:
-    std::size_t drawLimit_;  // two draws a spawn: column, then colour
-    ScriptedSpawns script_;
+    std::vector<PackedSpawn> spawns_;
+    std::size_t draws_ = 0;
 };
 
 }  // namespace huestack::sim

@@ -151,6 +151,11 @@ TEST_P(SimBadFile, GetsOneMessageAndExitStatusTwo) {
     ASSERT_EQ(lines.size(), 1u) << r.err;
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(path), std::string::npos) << "names the file: " << lines[0];
+    // Nothing of the file reaches the terminal raw, and never much of it.
+    for (const char ch : lines[0]) {
+        EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "a raw byte " << int(static_cast<unsigned char>(ch));
+    }
+    EXPECT_LT(lines[0].size(), path.size() + 4 * 80 + 100) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,8 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadLineAfterTheGameWouldEnd", FillTheWellSpawns(61) + "9 9\n", "line 62: column 9"},
         BadFile{"RunsOutOneSpawnShort", FillTheWellSpawns(60),
                 "the game needs more spawns than the file's 60 lines"},
-        BadFile{"Empty", "", "the game needs more spawns than the file's 0 lines"}),
+        BadFile{"Empty", "", "the game needs more spawns than the file's 0 lines"},
+        // Echoed raw, these would retitle and clear the terminal.
+        BadFile{"EscapeSequences", "0 1\n\x1b]0;owned\x07\x1b[2J 1\n",
+                "line 2: expected \"COLUMN COLOUR\" (two whole numbers), found \"\\x1b]0;owned\\x07\\x1b[2J 1\""},
+        BadFile{"NulInALine", std::string("0 1\n2 \0 3 \"\\\n", 12), "line 2: expected \"COLUMN COLOUR\" (two whole numbers), "
+                "found \"2 \\x00 3 \\\"\\\\\""},
+        BadFile{"HighBytes", "0 1\n\xc2\x9b" "2J\n", "found \"\\xc2\\x9b" "2J\""},
+        // Only its start is quoted, and no more of it is read.
+        BadFile{"LongLineWithoutNewline", "0 1\n" + std::string(5'000'000, '7'),
+                "line 2: expected \"COLUMN COLOUR\" (two whole numbers), found \"" + std::string(80, '7') +
+                    "\" (cut short)"},
+        BadFile{"LongLineOfBlanks", "0 1\n" + std::string(300, ' ') + "1 2\n", "line 2: expected"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimCommand, AnEndlessStreamOfNoSpawnsEndsAtItsFirstLine) {
+    const Result r = Run("--spawns /dev/zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "huestack-sim: /dev/zero line 1: expected \"COLUMN COLOUR\" (two whole numbers), found \"" +
+                         [] {
+                             std::string nuls;
+                             for (int k = 0; k < 80; ++k) nuls += "\\x00";
+                             return nuls;
+                         }() + "\" (cut short)\n");
+}
 
 TEST_F(SimCommand, MissingOrUnreadableFileGetsOneMessageAndExitStatusTwo) {
     for (const std::string& path : {(dir_ / "missing.txt").string(), dir_.string()}) {
