@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus: damaged and odd score files (corpus/files) and
-typed names (corpus/names). Run from anywhere; the files are committed, this
+"""Writes the seed corpus: damaged and odd score files (corpus/files),
+typed names (corpus/names) and spawn files of the headless player
+(corpus/spawns). Run from anywhere; the files are committed, this
 is how they were made."""
 
 import os
@@ -53,7 +54,21 @@ NAMES = {
     "huge-score-bytes": struct.pack("<d", 1e300) + b"Cal",
 }
 
-for folder, table in (("files", FILES), ("names", NAMES)):
+SPAWNS = {
+    "four-spawns": b"0 1\n1 2\n2 3\n3 6\n",
+    "carriage-returns": b"0 1\r\n3 6\r\n",
+    "no-last-newline": b"2 4\n1 5",
+    "blanks-and-tabs": b"  0\t 1  \n\t3 2\n",
+    "column-out-of-range": b"0 1\n4 1\n",
+    "colour-out-of-range": b"0 0\n",
+    "blank-line": b"0 1\n\n1 2\n",
+    "escape-sequences": b"0 1\n\x1b]0;title\x07\x1b[2J 1\n",
+    "nul": b"0 1\n2 \x00 3\n",
+    "long-line": b"0 1\n" + b"7" * 400,
+    "huge-number": b"99999999999999999999999 1\n",
+}
+
+for folder, table in (("files", FILES), ("names", NAMES), ("spawns", SPAWNS)):
     path = os.path.join(HERE, "corpus", folder)
     os.makedirs(path, exist_ok=True)
     for name, data in table.items():

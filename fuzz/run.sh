@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the score file's fuzz targets with clang, libFuzzer, AddressSanitizer
+# Builds the score file's and the spawn file's fuzz targets with clang, libFuzzer, AddressSanitizer
 # and UBSan in a build folder of their own, runs each target for a bounded
 # time (or number of runs) from the seed corpus, and prints for each how many
 # inputs it ran and how large its corpus grew. Exits non-zero when a target
@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_score_table fuzz_score_file fuzz_record_and_names)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_score_table fuzz_score_file fuzz_record_and_names fuzz_spawn_file)
 
 say() { echo "fuzz: $*" >&2; }
 
@@ -45,8 +45,11 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/nu
 cmake --build "$build" >/dev/null || { cmake --build "$build"; say "the build in $build failed"; exit 1; }
 
 # Which seeds each target starts from, and the longest input it makes.
-seeds_of() { case $1 in fuzz_record_and_names) echo names ;; *) echo files ;; esac; }
+seeds_of() { case $1 in fuzz_record_and_names) echo names ;; fuzz_spawn_file) echo spawns ;; *) echo files ;; esac; }
 max_len_of() { case $1 in fuzz_record_and_names) echo 256 ;; *) echo 4096 ;; esac; }
+# The spawn reader reads each input as an endless file: a reader whose memory
+# grew with the bytes rather than the spawns would pass 2 MB at once.
+limits_of() { case $1 in fuzz_spawn_file) echo "-malloc_limit_mb=2 -rss_limit_mb=512" ;; *) echo "" ;; esac; }
 
 failed=0
 total_runs=0
@@ -58,7 +61,8 @@ for target in "${targets[@]}"; do
   log=$build/$target.log
   mkdir -p "$corpus" "$artifacts"
   # The target writes its files in a folder of its own, in the work folder.
-  (cd "$build" && "./$target" "${limit[@]}" -max_len="$(max_len_of "$target")" -print_final_stats=1 \
+  # shellcheck disable=SC2046
+  (cd "$build" && "./$target" "${limit[@]}" -max_len="$(max_len_of "$target")" $(limits_of "$target") -print_final_stats=1 \
       -artifact_prefix="$artifacts/" "$corpus" "$seeds") >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
