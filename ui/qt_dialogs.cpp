@@ -44,7 +44,9 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     const QString text = QInputDialog::getText(Parent(), FromUtf8(title), FromUtf8(prompt),
                                                QLineEdit::Normal, FromUtf8(defaultText), &ok);
     if (!ok) return {};
-    return text.toStdString();
+    // Composed (NFC), so that "a" and a combining accent reach the score
+    // file's code page as the one letter it has for them.
+    return text.normalized(QString::NormalizationForm_C).toStdString();
 }
 
 }  // namespace huestack::ui
