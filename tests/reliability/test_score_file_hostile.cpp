@@ -171,6 +171,8 @@ struct LinkedTable {
     bool relative;
 };
 
+void PrintTo(const LinkedTable& c, std::ostream* os) { *os << c.name; }
+
 class LinkedScoreFile : public testing::ScoreFolderTest, public ::testing::WithParamInterface<LinkedTable> {};
 
 TEST_P(LinkedScoreFile, EveryChangeActsOnTheFileTheLinkNames) {
