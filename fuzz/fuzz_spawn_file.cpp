@@ -7,7 +7,7 @@
 // and again, 4 MiB in all. A reader that kept the bytes it read instead of
 // the spawns would allocate more than the run's malloc limit (run.sh gives
 // 2 MB) and be stopped; the spawns themselves, at least four bytes a spawn
-// and one byte kept for each, stay below it.
+// and one byte kept for each, stay within 1 MiB.
 
 #include <unistd.h>
 
@@ -101,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (size == 0) return 0;
     SpawnReader endless(kName);
-    for (std::size_t fed = 0; fed < kEndlessBytes && endless.Feed(bytes); fed += size) {
+    for (std::size_t fed = size; fed <= kEndlessBytes && endless.Feed(bytes); fed += size) {
     }
     const SpawnFile ended = endless.Finish();
-    Expect(ended.spawns.size() <= kEndlessBytes / 2, "more spawns than lines");
+    Expect(ended.spawns.size() <= kEndlessBytes / 4, "more spawns than lines");
     return 0;
 }
