@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace huestack::sim {
 
@@ -145,16 +146,16 @@ SpawnFile ReadSpawnFile(const std::string& path) {
     if (fd < 0) return cannotRead(errno);
 
     SpawnReader reader(path);
-    static char block[1 << 16];
+    std::vector<char> block(1 << 16);
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             const int error = errno;
             ::close(fd);
             return cannotRead(error);
         }
-        if (got == 0 || !reader.Feed(std::string_view(block, static_cast<std::size_t>(got)))) break;
+        if (got == 0 || !reader.Feed(std::string_view(block.data(), static_cast<std::size_t>(got)))) break;
     }
     ::close(fd);
     return reader.Finish();

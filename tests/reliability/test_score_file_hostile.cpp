@@ -260,20 +260,24 @@ TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {
 
 // --- No home folder -------------------------------------------------------------
 
-TEST(NoHomeFolder, OneBoxSaysSoAndTheGamePlaysOnWithoutATable) {
+class NoHomeFolder : public testing::ScoreFolderTest {};
+
+TEST_F(NoHomeFolder, OneBoxSaysSoAndTheGamePlaysOnWithoutATable) {
+    // Working in an empty folder shows that nothing is made "here" instead.
     const fs::path before = fs::current_path();
-    const std::vector<std::string> namesBefore = testing::NamesIn(before);
+    fs::current_path(folder_);
     Boxes boxes;
     HighScoreBook book(fs::path(), boxes);
-    ASSERT_EQ(PlayOneGame(book, boxes), "");
-    EXPECT_FALSE(book.ClearScores());
-    ASSERT_GE(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0], kNoHomeFolderMessage);
+    const std::string played = PlayOneGame(book, boxes);
+    const bool cleared = book.ClearScores();
+    fs::current_path(before);
+    ASSERT_EQ(played, "");
+    EXPECT_FALSE(cleared);
     // Start-up, the entry test and the High Scores window say it once; the
     // game over's own box follows; Clear Scores, asked for, is answered.
     EXPECT_EQ(boxes.messages, (std::vector<std::string>{kNoHomeFolderMessage, "Better luck next time...",
                                                         kNoHomeFolderMessage}));
-    EXPECT_EQ(testing::NamesIn(before), namesBefore) << "a file was made in the working folder";
+    EXPECT_EQ(testing::NamesIn(folder_), std::vector<std::string>{}) << "a file was made in the working folder";
 }
 
 }  // namespace
