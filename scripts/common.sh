@@ -13,6 +13,10 @@ HUESTACK_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-comic-neue fonts-liberation2
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  # The proportional sans-serif face of menus, boxes and titles (Debian's
+  # desktops default to it), fontconfig's tools to check that it is the one
+  # in use, and Debian's own checker for the package.
+  fonts-dejavu-core fontconfig lintian
 )
 
 huestack_say() { printf 'huestack: %s\n' "$*"; }
@@ -21,9 +25,12 @@ huestack_die() { printf 'huestack: %s\n' "$*" >&2; exit 1; }
 huestack_jobs() { nproc 2>/dev/null || echo 2; }
 
 # Prints the packages of HUESTACK_PACKAGES that are not installed, one a line.
+# Safe under `set -euo pipefail`: dpkg-query exits 1 when it has never heard
+# of one of the names (as on a fresh machine), and that must still leave the
+# list of the missing ones, not an empty answer.
 huestack_missing_packages() {
   local installed p
-  installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${HUESTACK_PACKAGES[@]}" 2>/dev/null |
+  installed=$({ dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${HUESTACK_PACKAGES[@]}" 2>/dev/null || true; } |
     awk '$2 == "ii" { print $1 }')
   for p in "${HUESTACK_PACKAGES[@]}"; do
     grep -qxF "$p" <<<"$installed" || printf '%s\n' "$p"
@@ -33,9 +40,11 @@ huestack_missing_packages() {
 huestack_install_missing() {
   command -v dpkg-query >/dev/null ||
     huestack_die "this set-up is for Debian 12 (no dpkg-query found); install the packages named in scripts/common.sh by hand."
-  local missing
-  mapfile -t missing < <(huestack_missing_packages)
-  [ "${#missing[@]}" -eq 0 ] && return 0
+  local missing list
+  # Not a process substitution: a failure in here must stop the set-up.
+  list=$(huestack_missing_packages) || huestack_die "cannot tell which packages are missing."
+  [ -z "$list" ] && return 0
+  mapfile -t missing <<<"$list"
 
   local as_root=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -82,4 +91,59 @@ huestack_build() {
   [ -n "${2:-}" ] && target=(--target "$2")
   grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt" && keep_going=(-k 0)
   cmake --build "$dir" -j "$(huestack_jobs)" "${target[@]}" -- "${keep_going[@]}"
+}
+
+# The counts of the suites run so far, summed by huestack_run_suite and
+# printed by huestack_report_counts.
+HUESTACK_PASSED=0
+HUESTACK_FAILED=0
+HUESTACK_SKIPPED=0
+
+# huestack_run_suite DIR [CTEST_ARGS...]: builds DIR, runs its ctest (with
+# the arguments given, e.g. a label) and adds the counts. A build that fails
+# counts as one failure; its tests still run, so the rest is seen.
+huestack_run_suite() {
+  local dir=$1; shift
+  local log=$dir/ctest-last.log line total bad idle
+  if ! huestack_build "$dir"; then
+    huestack_say "the build in $dir failed"
+    HUESTACK_FAILED=$((HUESTACK_FAILED + 1))
+  fi
+  ctest --test-dir "$dir" --output-on-failure -j "$(huestack_jobs)" "$@" 2>&1 | tee "$log"
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    total=${line##* out of }
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    # ctest counts a skipped test among the passed ones; it lists it by name.
+    idle=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log" || true)
+    HUESTACK_PASSED=$((HUESTACK_PASSED + total - bad - idle))
+    HUESTACK_FAILED=$((HUESTACK_FAILED + bad))
+    HUESTACK_SKIPPED=$((HUESTACK_SKIPPED + idle))
+  elif ! grep -q 'No tests were found' "$log"; then
+    huestack_say "ctest in $dir did not finish"
+    HUESTACK_FAILED=$((HUESTACK_FAILED + 1))
+  fi
+}
+
+# The closing line, "N passed, N failed" and ", N skipped" when some were;
+# .ci/run reads it. Returns non-zero when anything failed.
+huestack_report_counts() {
+  if [ "$HUESTACK_SKIPPED" -gt 0 ]; then
+    echo "$HUESTACK_PASSED passed, $HUESTACK_FAILED failed, $HUESTACK_SKIPPED skipped"
+  else
+    echo "$HUESTACK_PASSED passed, $HUESTACK_FAILED failed"
+  fi
+  [ "$HUESTACK_FAILED" -eq 0 ]
+}
+
+# The sanitizer build, as both test commands configure it: ASan and UBSan
+# with the standard library's bounds checks, the window tests included, and
+# the long soaks registered (label soak) for ./scripts/soak to run.
+HUESTACK_ASAN_BUILD=$HUESTACK_ROOT/build-asan
+huestack_configure_asan() {
+  huestack_configure "$HUESTACK_ASAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUESTACK_SANITIZE=ON \
+    -DHUESTACK_SOAK=ON -DHUESTACK_BUILD_UI=ON -DBUILD_TESTING=ON
+}
+huestack_sanitizer_env() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
 }

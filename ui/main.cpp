@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "ui/command_line.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
@@ -23,6 +24,8 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer without a display.
+    if (const auto status = huestack::ui::HandleCommandLine(argc, argv)) return *status;
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "Huestack needs a graphical display; none was found (no DISPLAY). "

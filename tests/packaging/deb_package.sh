@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cpack builds the Debian package of the game: the same files as an install
 # under /usr, owned by root, and a control file whose Depends comes from the
-# program's own libraries plus the fonts its look is laid out for.
+# program's own libraries plus the fonts its look is laid out for and the
+# sans-serif face of its menus.
 #   deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES
 set -uo pipefail
 build=${1:?usage: deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES}
@@ -23,7 +24,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(basename "$deb")" = "huestack_${version}_$(dpkg --print-architecture).deb" ] ||
   fail "the package is named $(basename "$deb")"
 
-# Files, not folders: "-rwxr-xr-x root/root 123 2026-12-22 04:00 ./usr/bin/huestack".
+# Files, not folders: "-rwxr-xr-x root/root 123 2026-12-22 04:00 ./usr/games/huestack".
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
 actual=$(awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort)
 wanted=$(LC_ALL=C sort "$expected")
@@ -31,8 +32,10 @@ if [ "$actual" != "$wanted" ]; then
   diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$actual") | sed 's/^</missing:/; s/^>/unexpected:/' >&2
   fail "the package does not hold exactly the expected files under /usr"
 fi
-awk '$6 == "./usr/bin/huestack"' <<<"$listing" | grep -q '^-rwxr-xr-x root/root ' ||
-  fail "usr/bin/huestack is not an executable owned by root: $(grep 'bin/huestack' <<<"$listing")"
+for program in huestack huestack-sim; do
+  awk -v want="./usr/games/$program" '$6 == want' <<<"$listing" | grep -q '^-rwxr-xr-x root/root ' ||
+    fail "usr/games/$program is not an executable owned by root: $(grep "games/$program" <<<"$listing")"
+done
 strangers=$(awk '$2 != "root/root"' <<<"$listing")
 [ -z "$strangers" ] || fail "entries not owned by root: $strangers"
 
@@ -53,7 +56,7 @@ description=$(field Description)
 
 # Depends as one package name a line, versions dropped.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-comic-neue fonts-liberation2; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-comic-neue fonts-liberation2 fonts-dejavu-core; do
   grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 echo "PASS: $(basename "$deb"), Depends: $(field Depends)"

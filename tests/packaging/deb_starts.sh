@@ -11,7 +11,7 @@ debs=("$out"/huestack_*.deb)
 [ -f "${debs[0]}" ] || e2e_fail "no huestack_*.deb in $out"
 root=$E2E_TMP/root
 dpkg-deb -x "${debs[0]}" "$root" || e2e_fail "dpkg-deb -x cannot unpack ${debs[0]}"
-game=$root/usr/bin/huestack
+game=$root/usr/games/huestack
 
 e2e_need xprop
 e2e_start_xvfb

@@ -18,5 +18,7 @@ if [ "$actual" != "$wanted" ]; then
   diff <(printf '%s\n' "$wanted") <(printf '%s\n' "$actual") | sed 's/^</missing:/; s/^>/unexpected:/' >&2
   fail "the install in $prefix does not hold exactly the expected files"
 fi
-[ -x "$prefix/bin/huestack" ] || fail "$prefix/bin/huestack is not executable"
+for program in huestack huestack-sim; do
+  [ -x "$prefix/games/$program" ] || fail "$prefix/games/$program is not executable"
+done
 echo "PASS: $(wc -l <<<"$actual") files installed, as expected"

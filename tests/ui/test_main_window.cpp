@@ -157,7 +157,7 @@ private slots:
         // A key the game does not know changes nothing.
         const huestack::Block before = rig.Game().Shape[3];
         QTest::keyClick(w.Command1(), Qt::Key_A);
-        QTest::keyClick(w.Command1(), Qt::Key_Left);
+        QTest::keyClick(w.Command1(), Qt::Key_Up);
         QTest::keyClick(w.Command1(), Qt::Key_Return);
         QVERIFY(rig.Game().Shape[3] == before);
         QCOMPARE(pressed.count(), 0);
