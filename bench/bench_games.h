@@ -110,12 +110,12 @@ struct Snapshot {
 };
 
 inline Snapshot CatchSpawn(const DroplingMain& game) {
-    Snapshot s{game.Board, game.BoardShape, {}, game.FallingBlock(), game.CurShape};
+    Snapshot s{game.TheWell().Board(), game.TheWell().BoardShape(), {}, game.FallingBlock(), game.CurShape};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             if (s.Board[c][r].IsEmpty()) continue;
             const std::int32_t index = s.BoardShape[c][r];
-            s.blocks.push_back({index, game.Shape[index]});
+            s.blocks.push_back({index, game.TheWell().Shape()[index]});
         }
     }
     return s;

@@ -102,7 +102,7 @@ void BM_LandingAfter(benchmark::State& state) {
         landings += n;
         g.game.Timer2_Timer();  // game over, untimed
     }
-    state.counters["pool"] = static_cast<double>(aged.game.Shape.size());
+    state.counters["pool"] = static_cast<double>(aged.game.TheWell().Shape().size());
     state.counters["first_block"] = aged.game.CurShape;
     state.counters["landings_per_game"] =
         static_cast<double>(landings) / static_cast<double>(state.iterations());
@@ -125,14 +125,14 @@ std::unique_ptr<ComputerGame> CompactGame(const Snapshot& s) {
     std::vector<Block> pool(kFirstGameBlock);
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            game.Board[c][r] = s.Board[c][r];
-            game.BoardShape[c][r] = 0;
+            game.TheWell().Board()[c][r] = s.Board[c][r];
+            game.TheWell().BoardShape()[c][r] = 0;
             if (s.Board[c][r].IsEmpty()) continue;
             const std::int32_t index = s.BoardShape[c][r];
             if (index == s.CurShape) continue;  // numbered last, below
             renumber[index] = next++;
             pool.push_back(s.BlockAt(index));
-            game.BoardShape[c][r] = renumber[index];
+            game.TheWell().BoardShape()[c][r] = renumber[index];
         }
     }
     pool.push_back(s.falling);
@@ -140,12 +140,12 @@ std::unique_ptr<ComputerGame> CompactGame(const Snapshot& s) {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             if (!s.Board[c][r].IsEmpty() && s.BoardShape[c][r] == s.CurShape) {
-                game.BoardShape[c][r] = game.CurShape;
+                game.TheWell().BoardShape()[c][r] = game.CurShape;
             }
         }
     }
-    game.Shape = std::move(pool);
-    game.Shape.shrink_to_fit();
+    game.TheWell().Shape() = std::move(pool);
+    game.TheWell().Shape().shrink_to_fit();
     game.CurColor = s.falling.FillColor;
     game.DemoOn = true;
     game.DemoFast = true;
@@ -309,7 +309,7 @@ void BM_Collapse_Typical(benchmark::State& state) {
             const int c = static_cast<int>(pick.Draw() * kColumns);
             const int r = kRows - 1 - static_cast<int>(pick.Draw() * 6);
             if (game.CellEmpty(c, r)) continue;
-            game.Board[c][r].Clear();
+            game.TheWell().Board()[c][r].Clear();
             ++taken;
         }
     }

@@ -16,7 +16,7 @@ std::vector<ScriptedSpawns::Spawn> SpawnsInColumnThree() {
 }
 
 struct CheatGame {
-    CheatGame() : t(SpawnsInColumnThree(), GamePorts{.dialogs = &dialogs, .placement = &player}) {
+    CheatGame() : t(SpawnsInColumnThree(), {.dialogs = &dialogs, .placement = &player}) {
         t.game.Form_Load();
         t.game.mnuStart_Click();
     }

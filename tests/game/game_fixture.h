@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/dropling_main.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "tests/support/drawn_well.h"
 
@@ -62,12 +63,13 @@ using Rows = DrawnWell;
 struct TestGame {
     explicit TestGame(std::vector<ScriptedSpawns::Spawn> spawns = {{0, 1}})
         : random(std::move(spawns)),
-          game(GamePorts{&random, &dialogs, &windows, &program, nullptr, nullptr}) {}
+          game(GamePorts{random, dialogs, windows, program, quiet.highScores, quiet.placement}) {}
 
     ScriptedSpawns random;
     ScriptedDialogs dialogs;
     CountingWindows windows;
     CountingProgram program;
+    QuietPorts quiet;
     DroplingMain game;
 
     // Puts landed blocks where the rows show them, as a game would have left
@@ -88,8 +90,6 @@ struct TestGame {
     }
 };
 
-inline std::vector<std::string> ToVector(const Rows& rows) {
-    return {rows.begin(), rows.end()};
-}
+inline std::vector<std::string> ToVector(const Rows& rows) { return rows.Full(); }
 
 }  // namespace huestack::testing

@@ -33,7 +33,7 @@ TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
-constexpr Rows kEmpty = {"....", "....", "....", "....", "....", "....", "....", "....",
+const Rows kEmpty = {"....", "....", "....", "....", "....", "....", "....", "....",
                          "....", "....", "....", "....", "....", "....", "....", "...."};
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,7 +16,7 @@ namespace huestack::reliability {
 // top, every label shows its first value and no timer fires.
 inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
     if (game.CurShape != 0) return "CurShape is " + std::to_string(game.CurShape) + " before any game";
-    for (const Block& block : game.Shape) {
+    for (const Block& block : game.TheWell().Shape()) {
         if (block.Visible) return "a block is shown before any game";
     }
     if (game.Timer1.Fires() || game.Timer2.Fires()) return "a timer fires before any game";

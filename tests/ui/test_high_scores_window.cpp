@@ -19,6 +19,8 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/drawn_well.h"
+#include "tests/support/test_ports.h"
 #include "scores/high_score_book.h"
 #include "ui/fonts.h"
 #include "ui/high_scores_window.h"
@@ -98,7 +100,8 @@ struct Table {
     std::string path = folder.filePath(QStringLiteral("scores/DroplingHighScore.dat")).toStdString();
     ScriptedDialogs dialogs;
     huestack::SeededRandom random{7};
-    DroplingMain game{{&random, &dialogs}};
+    huestack::testing::TestPorts ports{{.random = &random, .dialogs = &dialogs}};
+    DroplingMain game{ports.Game()};
     HighScoreBook book{path, dialogs};
 
     explicit Table(const std::vector<HighScoreRecord>& records) {
@@ -358,13 +361,17 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     Table table(kAnnBobCalDee);
     WindowOpener windows(table.book, table.dialogs);
     huestack::ScriptedSpawns spawns({{2, 4}});
-    DroplingMain game({&spawns, &table.dialogs, &windows, nullptr, &table.book});
+    huestack::testing::TestPorts ports(
+        {.random = &spawns, .dialogs = &table.dialogs, .windows = &windows, .highScores = &table.book});
+    DroplingMain game(ports.Game());
     windows.game = &game;
 
     game.Form_Load();
     game.mnuStart_Click();
-    // Row 1 under the first block is taken: the next tick ends the game.
-    game.Board[2][1] = huestack::CellText("255");
+    // Row 1 under the next block is taken: the tick after it ends the game.
+    huestack::testing::LoadWell(game, {"..R.", "....", "....", "....", "....", "....", "....", "....",
+                                       "....", "....", "....", "....", "....", "....", "...."});
+    game.NextShape();
     game.lblScore.SetText("600");
     game.lblLevel.SetText("2");
     table.dialogs.textAnswers = {"Eve"};

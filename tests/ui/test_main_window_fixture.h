@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/ports.h"
 #include "game/random_sources.h"
@@ -97,8 +98,7 @@ struct Rig {
                  std::int32_t best = 0, bool ownWindows = false)
         : spawns(std::move(spawns)) {
         table.best = best;
-        huestack::ui::MainWindowPorts ports;
-        ports.random = &this->spawns;
+        huestack::ui::MainWindowPorts ports{.random = this->spawns, .placement = player};
         ports.dialogs = &dialogs;
         ports.program = &program;
         ports.highScores = &table;
@@ -112,6 +112,7 @@ struct Rig {
 
     QTemporaryDir folder;
     huestack::ScriptedSpawns spawns;
+    huestack::ComputerPlayer player;
     ScriptedDialogs dialogs;
     CountedExit program;
     CountedWindows windows;
