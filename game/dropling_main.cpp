@@ -28,11 +28,13 @@ void DroplingMain::GetHighScore() {
 
 void DroplingMain::Check4Matches() {
     const MatchPassResult pass = well_.MatchPass();
+    lastPassChanged_ = pass.changed;
+    // A pass that changed nothing removed nothing and scored nothing.
+    if (!pass.changed) return;
     lbl3InARow.Add(pass.runsOfThree);
     lbl4InARow.Add(pass.runsOfFour);
     lblScore.Add(pass.points);
     MatchTallies += pass.tallies;
-    lastPassChanged_ = pass.changed;
 }
 
 void DroplingMain::DropEverything() { well_.DropEverything(); }

@@ -3,6 +3,7 @@
 // them gone. The order decides which run takes a shared cell.
 
 #include <array>
+#include <bit>
 #include <utility>
 
 #include "game/well.h"
@@ -89,7 +90,20 @@ struct Candidates {
             any |= rows;
         }
     }
-    bool Has(int i, int shift) const { return (perShift[shift] >> (4 * i) & 1) != 0; }
+    // Calls visit(i, shift) for every candidate in the scan's own order: i
+    // from the bottom of the well up, and within one i the columns from the
+    // left.
+    template <typename Visit>
+    void InScanOrder(Visit&& visit) const {
+        CodeWord rows = any;
+        while (rows != 0) {
+            const int bit = 63 - std::countl_zero(rows);  // the lowest row first
+            rows &= ~(CodeWord{1} << bit);
+            for (int shift = 0; shift < kShifts; ++shift) {
+                if ((perShift[shift] >> bit & 1) != 0) visit(bit / 4, shift);
+            }
+        }
+    }
 
     std::array<CodeWord, kShifts> perShift{};
     CodeWord any = 0;
@@ -137,14 +151,7 @@ MatchPassResult Well::MatchPass() {
     // nothing for any scan.
     if (MayHoldLineOfThree(codes)) {
         ForEachScanInOrder([&]<std::size_t S>() {
-            constexpr Scan scan = kScans[S];
-            const Candidates<S> candidates(codes);
-            if (candidates.any == 0) return;
-            for (int i = scan.iFrom; i >= scan.iTo; --i) {
-                for (int shift = 0; shift < candidates.kShifts; ++shift) {
-                    if (candidates.Has(i, shift)) tryRun(scan, i, shift);
-                }
-            }
+            Candidates<S>(codes).InScanOrder([&](int i, int shift) { tryRun(kScans[S], i, shift); });
         });
     }
 

@@ -22,24 +22,10 @@ void Well::HideBlocks(std::int32_t last) {
     for (std::int32_t i = 0; i <= last; ++i) shape_[i].Visible = false;
 }
 
-void Well::Spawn(std::int32_t index, std::int32_t left, ColorValue colour) {
-    // A long game outgrows the window's pool; the pool grows with it.
-    while (index >= static_cast<std::int32_t>(shape_.size())) shape_.resize(shape_.size() * 2);
-    Block& block = shape_[index];
-    block.Left = left;
-    block.Top = 0;
-    block.FillColor = colour;
-    block.BorderColor = kMenuColour;
-    block.BorderStyle = kBorderSolid;
-    block.BorderWidth = 4;
-    // Last, so that the block appears already in place and coloured.
-    block.Visible = true;
-}
-
-void Well::MoveBlock(std::int32_t index, std::int32_t left, std::int32_t top) {
-    Block& block = shape_[index];
-    block.Left = left;
-    block.Top = top;
+void Well::GrowPool(std::int32_t index) {
+    while (index >= static_cast<std::int32_t>(shape_.size())) {
+        shape_.resize(shape_.empty() ? kInitialPoolSize : shape_.size() * 2);
+    }
 }
 
 void Well::Land(std::int32_t index) {

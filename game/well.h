@@ -53,13 +53,11 @@ public:
 
     Well() : shape_(kInitialPoolSize) { removed_.reserve(kColumns * kRows); }
     // A well exactly as given, for a moment no game reaches through the steps
-    // below (a benchmark's snapshot, a test's ragged well). The pool keeps
-    // the window's size at least.
+    // below (a benchmark's snapshot, a test's ragged well).
     static Well FromParts(const Cells& board, const CellBlocks& boardShape, std::vector<Block> shape) {
         Well well;
         well.board_ = board;
         well.boardShape_ = boardShape;
-        if (shape.size() < kInitialPoolSize) shape.resize(kInitialPoolSize);
         well.shape_ = std::move(shape);
         return well;
     }
@@ -86,9 +84,25 @@ public:
     void HideBlocks(std::int32_t last);
     // Block `index` appears in row 0 at `left` in the colour, with the spawn's
     // border. The pool grows (doubling) when a long game outgrows it.
-    void Spawn(std::int32_t index, std::int32_t left, ColorValue colour);
+    void Spawn(std::int32_t index, std::int32_t left, ColorValue colour) {
+        // A long game outgrows the window's pool; the pool grows with it.
+        if (index >= static_cast<std::int32_t>(shape_.size())) GrowPool(index);
+        Block& block = shape_[index];
+        block.Left = left;
+        block.Top = 0;
+        block.FillColor = colour;
+        block.BorderColor = kMenuColour;
+        block.BorderStyle = kBorderSolid;
+        block.BorderWidth = 4;
+        // Last, so that the block appears already in place and coloured.
+        block.Visible = true;
+    }
     // The falling block's moves: sideways, down, or straight to its column.
-    void MoveBlock(std::int32_t index, std::int32_t left, std::int32_t top);
+    void MoveBlock(std::int32_t index, std::int32_t left, std::int32_t top) {
+        Block& block = shape_[index];
+        block.Left = left;
+        block.Top = top;
+    }
     // Block `index` locks in the cell it stands in: the cell takes the decimal
     // text of its colour and names it.
     void Land(std::int32_t index);
@@ -107,6 +121,7 @@ public:
     std::string Disagreement(std::int32_t last, bool inPlay) const;
 
 private:
+    void GrowPool(std::int32_t index);
     void Mark(int col, int row);
     // Settles when a block stands over a gap, then parks what the pass marked.
     bool SettleAndPark(bool gapUnderABlock);
