@@ -1,25 +1,6 @@
 #include "game/random_sources.h"
 
-#include <chrono>
-
 namespace huestack {
-
-namespace {
-
-std::uint64_t TimeOfDayNanoseconds() {
-    using namespace std::chrono;
-    const auto now = system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(duration_cast<nanoseconds>(now % days(1)).count());
-}
-
-}  // namespace
-
-ClockRandom::ClockRandom() : generator_(TimeOfDayNanoseconds()) {
-    generator_.Stir(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
-}
-
-void ClockRandom::Reseed() { generator_.Stir(TimeOfDayNanoseconds()); }
 
 double ScriptedSpawns::Draw() {
     if (spawns_.empty()) return 0.0;

@@ -1,5 +1,6 @@
 #pragma once
-// The random sources of the spawn.
+// The random sources of the spawn that read no clock (the clock-seeded one
+// that the program plays with belongs to the front end: ui/clock_random.h).
 
 #include <cstdint>
 #include <vector>
@@ -23,20 +24,6 @@ private:
         return z ^ (z >> 31);
     }
     std::uint64_t state_;
-};
-
-// The game's own source: reseeded from the time of day before each draw, as
-// the rules ask. The time is mixed into the running state rather than
-// replacing it, so two reseeds within one tick of the clock still give fresh
-// draws.
-class ClockRandom final : public RandomPort {
-public:
-    ClockRandom();
-    void Reseed() override;
-    double Draw() override { return generator_.NextUniform(); }
-
-private:
-    MixingGenerator generator_;
 };
 
 // A reproducible source for the headless player and for tests: the same seed

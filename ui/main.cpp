@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "ai/placement_chooser.h"
-#include "game/random_sources.h"
+#include "ui/clock_random.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
