@@ -16,7 +16,7 @@ struct DemoGame {
     explicit DemoGame(std::uint64_t seed = 7) : random(seed) {}
 
     SeededRandom random;
-    ScriptedDialogs dialogs;
+    TestDialogs dialogs;
     FixedHighScores scores{kBestStored};
     RecordingPlayer player;
     huestack::testing::TestPorts ports{{.random = &random,
@@ -48,7 +48,7 @@ const PriorState kPriorStates[] = {
      [](DemoGame& d) {
          d.game.Form_Load();
          d.game.mnuStart_Click();
-         d.dialogs.answers = {true};
+         d.dialogs.yesNoAnswers = {true};
          d.game.Command1_KeyPress(kKeyCheat);
          d.TickTimer1(200);
      }},
@@ -78,7 +78,7 @@ class DemoStart : public ::testing::TestWithParam<PriorState> {};
 void StartAndCheck(DemoGame& d, bool fast) {
     const std::int32_t abandoned = d.game.CurShape;
     const int interval1 = d.game.Timer1.Interval;
-    const std::size_t shown = d.dialogs.shown.size();
+    const std::size_t shown = d.dialogs.boxes.size();
     const int entryTests = d.scores.entryTests;
     d.player.calls.clear();
 
@@ -120,7 +120,7 @@ void StartAndCheck(DemoGame& d, bool fast) {
     ASSERT_EQ(d.player.calls.size(), 1u);
     EXPECT_EQ(d.player.calls[0].block, 2);
     // The abandoned game gets no game over and no high-score check.
-    EXPECT_EQ(d.dialogs.shown.size(), shown);
+    EXPECT_EQ(d.dialogs.boxes.size(), shown);
     EXPECT_EQ(d.scores.entryTests, entryTests);
 }
 
@@ -227,15 +227,15 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
     d.TickTimer2(1 << 30);
     ASSERT_FALSE(d.game.Timer2.Enabled);
     EXPECT_EQ(d.scores.entryTests, 1);
-    ASSERT_EQ(d.dialogs.shown.size(), 1u);
-    EXPECT_EQ(d.dialogs.shown[0].text, "Better luck next time...");
+    ASSERT_EQ(d.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(d.dialogs.boxes[0].text, "Better luck next time...");
     EXPECT_FALSE(d.game.mnuPause.Visible);
     EXPECT_TRUE(d.game.DemoOn);
     EXPECT_TRUE(d.game.DemoFast);
-    d.dialogs.answers = {true};
+    d.dialogs.yesNoAnswers = {true};
     d.game.Command1_KeyPress(kKeyCheat);
     EXPECT_FALSE(d.game.CheatOn);
-    EXPECT_EQ(d.dialogs.shown.size(), 1u) << "no cheat question after a demo";
+    EXPECT_EQ(d.dialogs.boxes.size(), 1u) << "no cheat question after a demo";
 }
 
 TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {

@@ -89,9 +89,9 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
         EXPECT_EQ(t.game.TheWell().Shape()[i].Top, kParkedTop) << i;
         EXPECT_EQ(t.game.TheWell().Shape()[i].FillColor, kCyan) << i;
     }
-    ASSERT_EQ(t.dialogs.shown.size(), 1u);
-    EXPECT_EQ(t.dialogs.shown[0].text, "Better luck next time...");
-    EXPECT_EQ(t.dialogs.shown[0].title, "Game Over");
+    ASSERT_EQ(t.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(t.dialogs.boxes[0].text, "Better luck next time...");
+    EXPECT_EQ(t.dialogs.boxes[0].title, "Game Over");
     EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
 
     // Nothing afterwards wakes the parked block: no second game over.
@@ -102,7 +102,7 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     t.game.mnuPause_Click();
     EXPECT_FALSE(t.game.Timer1.Enabled);
     EXPECT_EQ(t.game.TheWell().Shape()[last].Top, kParkedTop);
-    EXPECT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.boxes.size(), 1u);
 }
 
 TEST(FallingBlock, MovedAsideInTimeFromAFullColumnFallsOn) {
@@ -191,7 +191,7 @@ TEST(StartUp, BoardIsBlankAndNothingRuns) {
     }
     EXPECT_FALSE(t.game.Timer1.Enabled);
     EXPECT_EQ(t.game.TheWell().Shape()[0], Block{});
-    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_TRUE(t.dialogs.boxes.empty());
     t.game.Command1_KeyPress(kKeyEscape);
     EXPECT_EQ(t.program.ends, 1);
 }

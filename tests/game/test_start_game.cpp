@@ -56,7 +56,7 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
     UnreadableTableWithTicks table;
     // Every block spawns in column 0 and nobody moves it.
     ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    ScriptedDialogs dialogs;
+    TestDialogs dialogs;
     QuietPorts quiet;
     DroplingMain game(GamePorts{spawns, dialogs, quiet.windows, quiet.program, table, quiet.placement});
     table.game = &game;
@@ -73,7 +73,7 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
     EXPECT_EQ(table.reads, 2);
     EXPECT_EQ(table.ticksInsideTheBox, 0);
     EXPECT_EQ(table.entryTests, 0) << "the abandoned game reached its game over";
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text;
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text;
     EXPECT_EQ(game.CurShape, 2);
     EXPECT_TRUE(game.BlockInPlay());
     EXPECT_EQ(game.lblScore.Text(), "0");

@@ -21,6 +21,7 @@ using testing::BytesOf;
 using testing::Entry;
 using testing::ReadBytes;
 using testing::ScriptedDialogs;
+using testing::TestDialogs;
 using testing::WriteBytes;
 
 // Opens the High Scores window the way the window's load does: sort and trim.
@@ -48,7 +49,7 @@ protected:
         game_.emplace(ports_->Game());
     }
 
-    ScriptedDialogs dialogs_;
+    TestDialogs dialogs_;
     ScriptedSpawns spawns_{{{0, 1}}};
     std::optional<HighScoreBook> book_;
     std::optional<TableWindows> windows_;
