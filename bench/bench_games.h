@@ -15,6 +15,7 @@
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 
 namespace huestack::bench {
 

@@ -33,6 +33,7 @@
 
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "ui/clock_random.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"

@@ -38,23 +38,17 @@ private:
     MixingGenerator generator_;
 };
 
-// Plays back chosen spawns: each spawn takes a column 0..3 and a colour
-// index 1..6 in turn; when the script runs out it starts over.
-class ScriptedSpawns final : public RandomPort {
-public:
-    struct Spawn {
-        int column;
-        int colourIndex;
-    };
-    explicit ScriptedSpawns(std::vector<Spawn> spawns) : spawns_(std::move(spawns)) {}
-    void Reseed() override {}
-    double Draw() override;
-    // How many draws have been made: two per spawn.
-    std::size_t Draws() const { return draws_; }
-
-private:
-    std::vector<Spawn> spawns_;
-    std::size_t draws_ = 0;
+// A spawn chosen in advance: a column 0..3 and a colour index 1..6.
+struct SpawnChoice {
+    int column;
+    int colourIndex;
 };
+
+// The draw that the spawn turns back into exactly the choice's column (the
+// first draw of a spawn) or colour (the second): the middle of the value's
+// share of [0, 1).
+inline double DrawFor(const SpawnChoice& choice, bool columnDraw) {
+    return columnDraw ? (choice.column + 0.5) / 4.0 : (choice.colourIndex - 1 + 0.5) / 6.0;
+}
 
 }  // namespace huestack

@@ -33,7 +33,7 @@ std::string LinePrefix(const std::string& path, std::size_t lineNumber) {
 
 // Reads one line into `spawn`; returns the complaint about it, or empty text.
 std::string ParseLine(std::string_view line, const std::string& path, std::size_t lineNumber,
-                      ScriptedSpawns::Spawn& spawn) {
+                      SpawnChoice& spawn) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::size_t pos = 0;
     const std::string_view first = NextWord(line, pos);
@@ -86,7 +86,7 @@ SpawnFile ReadSpawnFile(const std::string& path) {
         const std::string_view line = rest.substr(0, newline);
         rest = newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
         ++lineNumber;
-        ScriptedSpawns::Spawn spawn{};
+        SpawnChoice spawn{};
         result.error = ParseLine(line, path, lineNumber, spawn);
         if (!result.error.empty()) {
             result.spawns.clear();

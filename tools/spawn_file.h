@@ -13,7 +13,7 @@
 namespace huestack::sim {
 
 struct SpawnFile {
-    std::vector<ScriptedSpawns::Spawn> spawns;
+    std::vector<SpawnChoice> spawns;
     // Empty when the file was read whole; otherwise the one message for the
     // player, naming the file and, for a bad line, its number.
     std::string error;
@@ -28,17 +28,19 @@ struct SpawnsRanOut {};
 // is stopped rather than started over from the first line.
 class SpawnSource final : public RandomPort {
 public:
-    explicit SpawnSource(std::vector<ScriptedSpawns::Spawn> spawns)
-        : drawLimit_(2 * spawns.size()), script_(std::move(spawns)) {}
+    explicit SpawnSource(std::vector<SpawnChoice> spawns) : spawns_(std::move(spawns)) {}
     void Reseed() override {}
     double Draw() override {
-        if (script_.Draws() >= drawLimit_) throw SpawnsRanOut{};
-        return script_.Draw();
+        // Two draws a spawn: column, then colour.
+        if (draws_ >= 2 * spawns_.size()) throw SpawnsRanOut{};
+        const double draw = DrawFor(spawns_[draws_ / 2], draws_ % 2 == 0);
+        ++draws_;
+        return draw;
     }
 
 private:
-    std::size_t drawLimit_;  // two draws a spawn: column, then colour
-    ScriptedSpawns script_;
+    std::vector<SpawnChoice> spawns_;
+    std::size_t draws_ = 0;
 };
 
 }  // namespace huestack::sim

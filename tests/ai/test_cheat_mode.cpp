@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/demo_games.h"
+#include "tests/support/scripted_spawns.h"
 #include "scripted_ports.h"
 #include "well_fixture.h"
 

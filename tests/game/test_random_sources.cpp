@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "ui/clock_random.h"
 
 namespace huestack {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "tests/support/scripted_spawns.h"
 
 namespace huestack::testing {
 namespace {

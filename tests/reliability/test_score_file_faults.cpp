@@ -21,6 +21,7 @@
 #include "tests/support/test_ports.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "table_check.h"

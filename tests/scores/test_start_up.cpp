@@ -9,6 +9,7 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "score_fixtures.h"
 #include "scores/high_score_book.h"
 #include "tests/support/drawn_well.h"

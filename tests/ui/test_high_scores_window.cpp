@@ -19,6 +19,7 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/qtest_dialogs.h"
 #include "tests/support/test_ports.h"

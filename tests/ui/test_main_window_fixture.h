@@ -19,6 +19,7 @@
 #include "game/dropling_main.h"
 #include "game/ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "tests/support/qtest_dialogs.h"
 #include "ui/dropling_main_window.h"
 
