@@ -130,11 +130,11 @@ constexpr bool EveryCellInsideTheWell() {
 }
 static_assert(EveryCellInsideTheWell());
 
-Placement Fallback(const DroplingMain& game, CellMask occupied, CellMask matching) {
+Placement Fallback(const Block& falling, CellMask occupied, CellMask matching) {
     // The depth of a column is the row of its top block, looked for from the
     // falling block's row down; a column with no block counts as 15, the same
     // as one whose only block stands in row 15.
-    const int fromRow = game.FallingBlock().Top / kCellHeight;
+    const int fromRow = falling.Top / kCellHeight;
     std::array<int, kColumns> depth{};
     for (int c = 0; c < kColumns; ++c) {
         depth[c] = kRows - 1;
@@ -161,39 +161,39 @@ Placement Fallback(const DroplingMain& game, CellMask occupied, CellMask matchin
 
 }  // namespace
 
-Placement ChoosePlacement(const DroplingMain& game) {
-    const ColorValue falling = game.FallingBlock().FillColor;
+Placement ChoosePlacement(const Well& well, const Block& falling) {
+    const ColorValue colour = falling.FillColor;
     CellMask occupied = 0;
     CellMask matching = 0;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            // An emptied cell may still name its removed block in BoardShape;
-            // only the board says whether a block stands there.
-            if (game.Board[c][r].IsEmpty()) continue;
+            if (well.CellEmpty(c, r)) continue;
             occupied |= Bit(c, r);
-            if (game.Shape[game.BoardShape[c][r]].FillColor == falling) matching |= Bit(c, r);
+            if (well.LandedBlock(c, r).FillColor == colour) matching |= Bit(c, r);
         }
     }
 
     // Every rule needs at least two cells of the falling colour.
-    if ((matching & (matching - 1)) == 0) return Fallback(game, occupied, matching);
+    if ((matching & (matching - 1)) == 0) return Fallback(falling, occupied, matching);
     for (const Trial& t : kTrials) {
         if ((matching & t.mustMatch) == t.mustMatch && (occupied & t.mustBeEmpty) == 0 &&
             (occupied & t.mustHold) == t.mustHold) {
             return {t.column, t.rule, t.row, t.i};
         }
     }
-    return Fallback(game, occupied, matching);
+    return Fallback(falling, occupied, matching);
+}
+
+Placement ChoosePlacement(const DroplingMain& game) {
+    return ChoosePlacement(game.TheWell(), game.FallingBlock());
 }
 
 void Demo(DroplingMain& game) {
     const int column = ChoosePlacement(game).column;
     // One step straight to the column: the block stands in row 0, which never
     // holds a landed block, so nothing lies in its way.
-    game.FallingBlock().Left = column * kCellWidth;
-    if (game.DemoFast) {
-        while (game.NextLineOk()) game.FallingBlock().Top += kCellHeight;
-    }
+    game.MoveFallingBlock(column * kCellWidth, game.FallingBlock().Top);
+    if (game.DemoFast) game.DropFallingBlock();
 }
 
 void ComputerPlayer::Demo(DroplingMain& game) { huestack::Demo(game); }

@@ -24,7 +24,10 @@ struct Placement {
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-// Chooses the column for the falling block (block CurShape) without moving it.
+// Chooses the column for the falling block from the blocks landed in the
+// well and the falling block's colour and row, without moving anything.
+Placement ChoosePlacement(const Well& well, const Block& falling);
+// The same for the game's falling block (block CurShape).
 Placement ChoosePlacement(const DroplingMain& game);
 
 // Puts the falling block into its chosen column in one step and, in a fast

@@ -13,7 +13,9 @@
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 
 namespace huestack::bench {
 
@@ -28,7 +30,7 @@ inline double SecondsSince(Clock::time_point start) {
 class DropWhereSpawned final : public PlacementPort {
 public:
     void Demo(DroplingMain& game) override {
-        while (game.NextLineOk()) game.FallingBlock().Top += kCellHeight;
+        game.DropFallingBlock();
     }
 };
 
@@ -50,10 +52,7 @@ struct ComputerGame {
         return *this;
     }
 
-    void Rewire() {
-        game.Ports().random = &random;
-        game.Ports().placement = &player;
-    }
+    void Rewire() { game.Rewire(quiet.With(random, player)); }
     TimerState& Driving() { return game.DemoOn ? game.Timer2 : game.Timer1; }
     void Tick() {
         if (game.DemoOn) {
@@ -66,7 +65,8 @@ struct ComputerGame {
 
     SeededRandom random;
     ComputerPlayer player;
-    DroplingMain game{GamePorts{&random, nullptr, nullptr, nullptr, nullptr, &player}};
+    QuietPorts quiet;
+    DroplingMain game{quiet.With(random, player)};
 };
 
 // Ages a game: plays `blocks` blocks of a player's game whose spawns come in
@@ -79,8 +79,7 @@ struct ComputerGame {
 inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     DropWhereSpawned dropper;
-    g.game.Ports().random = &threes;
-    g.game.Ports().placement = &dropper;
+    g.game.Rewire(g.quiet.With(threes, dropper));
     g.game.mnuStart_Click();
     g.game.DemoOn = true;  // hands each later spawn to the dropper
     g.game.DemoFast = true;
@@ -110,12 +109,12 @@ struct Snapshot {
 };
 
 inline Snapshot CatchSpawn(const DroplingMain& game) {
-    Snapshot s{game.Board, game.BoardShape, {}, game.FallingBlock(), game.CurShape};
+    Snapshot s{game.TheWell().Board(), game.TheWell().BoardShape(), {}, game.FallingBlock(), game.CurShape};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             if (s.Board[c][r].IsEmpty()) continue;
             const std::int32_t index = s.BoardShape[c][r];
-            s.blocks.push_back({index, game.Shape[index]});
+            s.blocks.push_back({index, game.TheWell().Shape()[index]});
         }
     }
     return s;

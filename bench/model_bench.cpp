@@ -102,7 +102,7 @@ void BM_LandingAfter(benchmark::State& state) {
         landings += n;
         g.game.Timer2_Timer();  // game over, untimed
     }
-    state.counters["pool"] = static_cast<double>(aged.game.Shape.size());
+    state.counters["pool"] = static_cast<double>(aged.game.TheWell().Shape().size());
     state.counters["first_block"] = aged.game.CurShape;
     state.counters["landings_per_game"] =
         static_cast<double>(landings) / static_cast<double>(state.iterations());
@@ -123,29 +123,25 @@ std::unique_ptr<ComputerGame> CompactGame(const Snapshot& s) {
     std::map<std::int32_t, std::int32_t> renumber;
     std::int32_t next = kFirstGameBlock;
     std::vector<Block> pool(kFirstGameBlock);
+    Well::CellBlocks entries{};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            game.Board[c][r] = s.Board[c][r];
-            game.BoardShape[c][r] = 0;
             if (s.Board[c][r].IsEmpty()) continue;
             const std::int32_t index = s.BoardShape[c][r];
             if (index == s.CurShape) continue;  // numbered last, below
             renumber[index] = next++;
             pool.push_back(s.BlockAt(index));
-            game.BoardShape[c][r] = renumber[index];
+            entries[c][r] = renumber[index];
         }
     }
     pool.push_back(s.falling);
-    game.CurShape = next;
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (!s.Board[c][r].IsEmpty() && s.BoardShape[c][r] == s.CurShape) {
-                game.BoardShape[c][r] = game.CurShape;
-            }
+            if (!s.Board[c][r].IsEmpty() && s.BoardShape[c][r] == s.CurShape) entries[c][r] = next;
         }
     }
-    game.Shape = std::move(pool);
-    game.Shape.shrink_to_fit();
+    pool.shrink_to_fit();
+    game.SetWell(Well::FromParts(s.Board, entries, std::move(pool)), next);
     game.CurColor = s.falling.FillColor;
     game.DemoOn = true;
     game.DemoFast = true;
@@ -305,13 +301,16 @@ void BM_Collapse_Typical(benchmark::State& state) {
     SeededRandom pick(7);
     for (auto& g : games) {
         DroplingMain& game = g->game;
+        const Well& well = game.TheWell();
+        Well::Cells board = well.Board();
         for (int taken = 0, tries = 0; taken < 3 && tries < 200; ++tries) {
             const int c = static_cast<int>(pick.Draw() * kColumns);
             const int r = kRows - 1 - static_cast<int>(pick.Draw() * 6);
-            if (game.CellEmpty(c, r)) continue;
-            game.Board[c][r].Clear();
+            if (board[c][r].IsEmpty()) continue;
+            board[c][r].Clear();
             ++taken;
         }
+        game.SetWell(Well::FromParts(board, well.BoardShape(), well.Shape()), game.CurShape);
     }
     TimedOnCopies(state, games, [](DroplingMain& game) { game.DropEverything(); });
 }
@@ -362,7 +361,8 @@ const std::vector<Snapshot>& Spawns() {
         for (int seed = 1; seed <= 60; ++seed) {
             SeededRandom random(static_cast<std::uint64_t>(seed));
             SpawnRecorder recorder(s);
-            DroplingMain game(GamePorts{&random, nullptr, nullptr, nullptr, nullptr, &recorder});
+            QuietPorts quiet;
+            DroplingMain game(quiet.With(random, recorder));
             mnuFastDemo_Click(game);
             while (game.Timer2.Enabled) game.Timer2_Timer();
         }

@@ -31,7 +31,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
+#include "ui/clock_random.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
@@ -122,11 +125,13 @@ int main(int argc, char** argv) {
     NoBoxes boxes;
     NoWindows windows;
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
-    ui::MainWindowPorts ports;
+    ClockRandom clock;
+    ComputerPlayer player;
+    RandomPort& random = mode == "ticks" ? static_cast<RandomPort&>(threes) : clock;
+    ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.dialogs = &boxes;
     ports.windows = &windows;
     ports.scoreFile = folder.filePath("DroplingHighScore.dat");
-    if (mode == "ticks") ports.random = &threes;
     ui::DroplingMainWindow window(ports);
     window.show();
     RunEventsFor(1000);  // shown and painted
@@ -138,7 +143,7 @@ int main(int argc, char** argv) {
     // WINDOW_HARNESS_POOL=N: the pool as a long game leaves it (26624 after
     // 20,000 blocks), every block hidden, before the game starts.
     if (const char* pool = std::getenv("WINDOW_HARNESS_POOL")) {
-        game.Shape.resize(static_cast<std::size_t>(std::atol(pool)));
+        game.TheWell().Shape().resize(static_cast<std::size_t>(std::atol(pool)));
     }
 
     if (mode == "ticks") {

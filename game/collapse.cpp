@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/dropling_main.h"
+#include "game/well.h"
 #include "game/well_codes.h"
 
 namespace huestack {
@@ -21,8 +21,7 @@ namespace {
 // BoardShape; a block handled later may stop in one of them and write its
 // own index there, as it would by the sweeps. Cells that no block passes
 // keep what they held.
-void Settle(WellCells& board, std::array<std::array<std::int32_t, kRows>, kColumns>& boardShape,
-            std::vector<Block>& shape) {
+void Settle(Well::Cells& board, Well::CellBlocks& boardShape, std::vector<Block>& shape) {
     for (int col = 0; col < kColumns; ++col) {
         int emptyBelow = 0;
         for (int row = kRows - 1; row >= 0; --row) {
@@ -45,24 +44,26 @@ void Settle(WellCells& board, std::array<std::array<std::int32_t, kRows>, kColum
 
 }  // namespace
 
-void DroplingMain::DropEverything() { SettleAndPark(HasGapUnderABlock(ReadCodes(Board))); }
+bool Well::DropEverything() {
+    removed_.clear();
+    return SettleAndPark(HasGapUnderABlock(ReadCodes(board_)));
+}
 
-void DroplingMain::SettleAndPark(bool gapUnderABlock) {
+bool Well::SettleAndPark(bool gapUnderABlock) {
     // With no block over an empty cell the sweeps move nothing; with one,
     // that block moves.
     const bool moved = gapUnderABlock;
-    if (moved) Settle(Board, BoardShape, Shape);
+    if (moved) Settle(board_, boardShape_, shape_);
 
-    // Only blocks this pass marked carry the removal mark; blocks parked by
+    // Only blocks this pass took carry the removal mark; blocks parked by
     // earlier passes are cyan already and stay as they are.
-    for (const std::int32_t index : marked_) {
-        Block& block = Shape[index];
+    for (const std::int32_t index : removed_) {
+        Block& block = shape_[index];
         if (block.FillColor != kRemovalMark) continue;
         block.FillColor = kCyan;
         block.Top = kParkedTop;
     }
-    lastPassChanged_ = moved || !marked_.empty();
-    marked_.clear();
+    return moved;
 }
 
 }  // namespace huestack

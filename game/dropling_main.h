@@ -1,6 +1,6 @@
 #pragma once
 // The state and the handlers of the main window, without any drawing: the
-// well, the block pool, the falling block, the flags, the timers, the menu
+// well with its blocks, the falling block, the flags, the timers, the menu
 // item that comes and goes and the value labels. The window turns its events
 // into calls of these handlers and shows the state afterwards.
 
@@ -13,25 +13,16 @@
 #include "game/cell_text.h"
 #include "game/colours.h"
 #include "game/number_caption.h"
+#include "game/points.h"
 #include "game/ports.h"
+#include "game/well.h"
 
 namespace huestack {
 
-inline constexpr int kColumns = 4;
-inline constexpr int kRows = 16;
-inline constexpr int kCellWidth = 720;   // twips
-inline constexpr int kCellHeight = 360;  // twips
-inline constexpr int kParkedTop = -kCellHeight;
-inline constexpr int kRightmostLeft = (kColumns - 1) * kCellWidth;
-// The pool the window creates; a game that needs more grows it.
-inline constexpr int kInitialPoolSize = 1664;
-// Blocks 0 and 1 are never spawned; a game's first block is block 2.
-inline constexpr int kFirstGameBlock = 2;
 inline constexpr int kMatchPassesPerLanding = 5;
 inline constexpr int kBlocksPerLevel = 40;
 inline constexpr int kPlayerStartInterval = 300;  // ms
 inline constexpr int kDemoInterval = 50;          // ms
-inline constexpr int kSettlingSweeps = 10;
 
 // Character codes that Command1 reacts to.
 inline constexpr int kKeyPause = 48;   // 0
@@ -41,19 +32,6 @@ inline constexpr int kKeyDrop = 53;    // 5
 inline constexpr int kKeySpace = 32;   // space, also drops
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyCheat = 55;   // 7
-
-// Removed runs by kind, for the Sub Totals window. Cleared by every new game
-// or demo; wide enough that no game can overflow them.
-struct MatchTalliesType {
-    std::int32_t Diag4 = 0;
-    std::int32_t Diag3 = 0;
-    std::int32_t Horiz4 = 0;
-    std::int32_t Horiz3 = 0;
-    std::int32_t Vert4 = 0;
-    std::int32_t Vert3 = 0;
-
-    friend bool operator==(const MatchTalliesType&, const MatchTalliesType&) = default;
-};
 
 // An interval timer as the game drives it. An interval of 0 never fires.
 struct TimerState {
@@ -69,25 +47,16 @@ struct MenuItemState {
     friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };
 
-// The ports the game talks through. Any of them but `random` may be absent:
-// then the call is a sound no-op (no box, no window, nothing stored), which is
-// how the headless player runs.
-struct GamePorts {
-    RandomPort* random = nullptr;
-    DialogPort* dialogs = nullptr;
-    WindowPort* windows = nullptr;
-    ProgramPort* program = nullptr;
-    HighScorePort* highScores = nullptr;
-    PlacementPort* placement = nullptr;
-};
+// The three ways to start a game: New Game, and the two demo commands.
+enum class GameMode { Player, FastDemo, SlowDemo };
 
 class DroplingMain {
 public:
-    explicit DroplingMain(GamePorts ports);
+    explicit DroplingMain(const GamePorts& ports);
 
     // --- The main window's events -------------------------------------
     void Form_Load();
-    void mnuStart_Click();
+    void mnuStart_Click() { StartGame(GameMode::Player); }
     void mnuPause_Click();
     void mnuExit_Click();
     void Timer1_Timer();
@@ -102,32 +71,42 @@ public:
     void DropEverything();
     void GetHighScore();
 
-    // --- Shared steps of New Game and the demo commands ---------------
-    void ClearBoard();
-    // Hides blocks 0 to CurShape, the blocks of the game being abandoned.
-    void HideUsedBlocks();
-    void ResetTallies() { MatchTallies = {}; }
+    // New Game and the two demo commands: each abandons whatever game is on,
+    // without game over or a high-score check, and starts one from an empty
+    // well at level 1 and score 0. Both timers stop before anything else is
+    // touched, the best-score read included, so that no tick of the
+    // abandoned game runs while a box of that read waits for the player.
+    void StartGame(GameMode mode);
+
+    // --- The falling block, for the computer player -----------------------
+    void MoveFallingBlock(std::int32_t left, std::int32_t top) { well_.MoveBlock(CurShape, left, top); }
+    // Lowers the falling block row by row for as long as the row below is
+    // free. It is not locked: the next tick does that.
+    void DropFallingBlock();
+
+    // Puts the game on a well made elsewhere (a drawn well in a test, a
+    // moment of a game in a benchmark); `curShape` is its falling or last block.
+    void SetWell(const Well& well, std::int32_t curShape) {
+        well_ = well;
+        CurShape = curShape;
+    }
+    // The ports again, for a game copied whole with its own.
+    void Rewire(const GamePorts& ports);
 
     // --- Queries --------------------------------------------------------
-    bool CellEmpty(int col, int row) const { return Board[col][row].IsEmpty(); }
+    const Well& TheWell() const { return well_; }
+    bool CellEmpty(int col, int row) const { return well_.CellEmpty(col, row); }
     // A game (the player's or a demo) is under way and its block has not been
     // swept away by game over.
     bool BlockInPlay() const {
-        return CurShape >= kFirstGameBlock && Shape[CurShape].Top >= 0;
+        return CurShape >= kFirstGameBlock && FallingBlock().Top >= 0;
     }
     // The player's own game is under way (running or paused): the state in
     // which the Pause item is offered.
     bool InPlayersGame() const { return BlockInPlay() && !DemoOn; }
-    Block& FallingBlock() { return Shape[CurShape]; }
-    const Block& FallingBlock() const { return Shape[CurShape]; }
-    GamePorts& Ports() { return ports_; }
+    const Block& FallingBlock() const { return well_.Shape()[CurShape]; }
 
     // --- State ------------------------------------------------------------
-    // Board[col][row]: col 0..3 from the left, row 0..15 from the top.
-    std::array<std::array<CellText, kRows>, kColumns> Board{};
-    std::array<std::array<std::int32_t, kRows>, kColumns> BoardShape{};
-    std::vector<Block> Shape;
-
     std::int32_t CurShape = 0;
     int CurCol = 0;
     int CurRow = 0;
@@ -156,14 +135,16 @@ private:
     void MoveSideways(int step);
     void Drop();
     void AskToCheat();
-    void Mark(int col, int row);
-    // The collapse once the caller knows whether any block stands over an
-    // empty cell.
-    void SettleAndPark(bool gapUnderABlock);
 
-    GamePorts ports_;
-    // Blocks the current match pass marked, for the collapse to park.
-    std::vector<std::int32_t> marked_;
+    // Board, BoardShape and the block pool Shape.
+    Well well_;
+    // Kept as pointers so that a game can be copied and rewired; never null.
+    RandomPort* random_;
+    DialogPort* dialogs_;
+    WindowPort* windows_;
+    ProgramPort* program_;
+    HighScorePort* highScores_;
+    PlacementPort* placement_;
     // Whether the last match pass removed or moved anything. A pass that did
     // neither leaves the state exactly as it found it, so the passes after
     // it in the same landing would find the same nothing.
@@ -171,11 +152,11 @@ private:
 };
 
 inline bool DroplingMain::NextLineOk() {
-    const Block& block = Shape[CurShape];
+    const Block& block = FallingBlock();
     CurCol = block.Left / kCellWidth;
     CurRow = (block.Top + kCellHeight) / kCellHeight;
     if (CurRow == kRows) return false;  // on the floor
-    return Board[CurCol][CurRow].IsEmpty();
+    return well_.CellEmpty(CurCol, CurRow);
 }
 
 }  // namespace huestack

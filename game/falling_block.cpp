@@ -1,8 +1,6 @@
 // The game's clock: the spawn, the landing test, the fall tick and game over.
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 
 #include "game/dropling_main.h"
 
@@ -19,35 +17,23 @@ int WholePart(double r, int scale) {
 
 void DroplingMain::NextShape() {
     ++CurShape;
-    if (CurShape >= static_cast<std::int32_t>(Shape.size())) {
-        // A long game outgrows the window's pool; the pool grows with it.
-        Shape.resize(Shape.size() * 2);
-    }
     if (Timer1.Interval > 1) --Timer1.Interval;
     if (++LevelBlockCount == kBlocksPerLevel) {
         lblLevel.Add(1);
         LevelBlockCount = 0;
     }
 
-    Block& block = Shape[CurShape];
-    ports_.random->Reseed();
-    block.Left = WholePart(ports_.random->Draw(), kColumns) * kCellWidth;
-    block.Top = 0;
-    ports_.random->Reseed();
-    CurColorIndex = WholePart(ports_.random->Draw(), kColourCount) + 1;
+    random_->Reseed();
+    const int left = WholePart(random_->Draw(), kColumns) * kCellWidth;
+    random_->Reseed();
+    CurColorIndex = WholePart(random_->Draw(), kColourCount) + 1;
     CurColor = kBlockColours[CurColorIndex];
+    well_.Spawn(CurShape, left, CurColor);
 
-    block.FillColor = CurColor;
-    block.BorderColor = kMenuColour;
-    block.BorderStyle = kBorderSolid;
-    block.BorderWidth = 4;
-    // Last, so that the block appears already in place and coloured.
-    block.Visible = true;
+    lblScore.Add(kPoints.Block);
 
-    lblScore.Add(50);
-
-    if (DemoOn && ports_.placement != nullptr) ports_.placement->Demo(*this);
-    if (CheatOn && ports_.placement != nullptr) ports_.placement->Demo(*this);
+    if (DemoOn) placement_->Demo(*this);
+    if (CheatOn) placement_->Demo(*this);
 }
 
 void DroplingMain::Timer1_Timer() { FallTick(Timer1); }
@@ -58,7 +44,8 @@ void DroplingMain::FallTick(TimerState& driving) {
     // stopped at game over) must not wake the parked block.
     if (!BlockInPlay()) return;
     if (NextLineOk()) {
-        Shape[CurShape].Top += kCellHeight;
+        const Block& block = FallingBlock();
+        MoveFallingBlock(block.Left, block.Top + kCellHeight);
         return;
     }
     if (CurRow == 1) {
@@ -69,18 +56,7 @@ void DroplingMain::FallTick(TimerState& driving) {
 }
 
 void DroplingMain::LockFallingBlock() {
-    const int row = CurRow - 1;
-    const ColorValue fill = Shape[CurShape].FillColor;
-    // The falling block always carries one of the six colours.
-    const auto* found = std::find(kBlockColours.begin() + 1, kBlockColours.end(), fill);
-    if (found != kBlockColours.end()) {
-        Board[CurCol][row].Assign(kBlockColourTexts[found - kBlockColours.begin()]);
-    } else {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, fill).ptr;
-        Board[CurCol][row].Assign(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    }
-    BoardShape[CurCol][row] = CurShape;
+    well_.Land(CurShape);
 
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) {
         Check4Matches();
@@ -90,28 +66,19 @@ void DroplingMain::LockFallingBlock() {
 }
 
 void DroplingMain::GameOver(TimerState& driving) {
-    // Every block of the game goes up out of the well at once. Tops are whole
-    // rows and never above the parking row, so each block simply ends there.
-    for (std::int32_t i = 0; i <= CurShape; ++i) {
-        Block& block = Shape[i];
-        if (block.Top != kParkedTop) {
-            block.FillColor = kCyan;
-            block.Top = kParkedTop;
-        }
-    }
+    // Every block of the game goes up out of the well at once.
+    well_.ParkBlocks(CurShape);
     driving.Enabled = false;
 
     const double score = lblScore.Value();
-    if (ports_.highScores != nullptr && ports_.highScores->NewHighScore(score)) {
-        ports_.highScores->UpdateHighScore(DemoOn, score, lblLevel.Value());
-    } else if (ports_.dialogs != nullptr) {
-        ports_.dialogs->ShowMessage("Better luck next time...", "Game Over");
+    if (highScores_->NewHighScore(score)) {
+        highScores_->UpdateHighScore(DemoOn, score, lblLevel.Value());
+    } else {
+        dialogs_->ShowMessage("Better luck next time...", "Game Over");
     }
     mnuPause.Visible = false;
-    if (ports_.windows != nullptr) {
-        ports_.windows->ShowHighScores();
-        ports_.windows->ShowSubTotals();
-    }
+    windows_->ShowHighScores();
+    windows_->ShowSubTotals();
 }
 
 }  // namespace huestack

@@ -6,14 +6,12 @@
 #include <bit>
 #include <utility>
 
-#include "game/dropling_main.h"
+#include "game/well.h"
 #include "game/well_codes.h"
 
 namespace huestack {
 
 namespace {
-
-enum class RunKind { Diag4, Diag3, Horiz4, Horiz3, Vert4, Vert3 };
 
 struct Scan {
     int length;                 // 3 or 4 cells
@@ -22,36 +20,43 @@ struct Scan {
     int iFrom;                  // i runs from iFrom down to iTo
     int iTo;
     bool everyColumn;           // vertical scans: columns 0 to 3 within each i
-    double points;
-    RunKind kind;
+    std::int32_t PointsTable::*points;
+    std::int32_t MatchTalliesType::*tally;
 };
 
 // The bottom of the well first in every scan.
 constexpr std::array<Scan, 11> kScans = {{
-    {4, {0, 1, 2, 3}, {0, -1, -2, -3}, 15, 4, false, 2000, RunKind::Diag4},
-    {4, {3, 2, 1, 0}, {0, -1, -2, -3}, 15, 4, false, 2000, RunKind::Diag4},
-    {3, {0, 1, 2, 0}, {0, -1, -2, 0}, 15, 3, false, 1000, RunKind::Diag3},
-    {3, {3, 2, 1, 0}, {0, -1, -2, 0}, 15, 3, false, 1000, RunKind::Diag3},
-    {3, {0, 1, 2, 0}, {0, 1, 2, 0}, 13, 0, false, 1000, RunKind::Diag3},
-    {3, {3, 2, 1, 0}, {0, 1, 2, 0}, 13, 0, false, 1000, RunKind::Diag3},
-    {4, {0, 1, 2, 3}, {0, 0, 0, 0}, 15, 0, false, 2000, RunKind::Horiz4},
-    {4, {0, 0, 0, 0}, {0, -1, -2, -3}, 15, 4, true, 2000, RunKind::Vert4},
-    {3, {0, 1, 2, 0}, {0, 0, 0, 0}, 15, 0, false, 1000, RunKind::Horiz3},
-    {3, {1, 2, 3, 0}, {0, 0, 0, 0}, 15, 0, false, 1000, RunKind::Horiz3},
-    {3, {0, 0, 0, 0}, {0, -1, -2, 0}, 15, 3, true, 250, RunKind::Vert3},
+    {4, {0, 1, 2, 3}, {0, -1, -2, -3}, 15, 4, false, &PointsTable::Diag4, &MatchTalliesType::Diag4},
+    {4, {3, 2, 1, 0}, {0, -1, -2, -3}, 15, 4, false, &PointsTable::Diag4, &MatchTalliesType::Diag4},
+    {3, {0, 1, 2, 0}, {0, -1, -2, 0}, 15, 3, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
+    {3, {3, 2, 1, 0}, {0, -1, -2, 0}, 15, 3, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
+    {3, {0, 1, 2, 0}, {0, 1, 2, 0}, 13, 0, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
+    {3, {3, 2, 1, 0}, {0, 1, 2, 0}, 13, 0, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
+    {4, {0, 1, 2, 3}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz4, &MatchTalliesType::Horiz4},
+    {4, {0, 0, 0, 0}, {0, -1, -2, -3}, 15, 4, true, &PointsTable::Vert4, &MatchTalliesType::Vert4},
+    {3, {0, 1, 2, 0}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz3, &MatchTalliesType::Horiz3},
+    {3, {1, 2, 3, 0}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz3, &MatchTalliesType::Horiz3},
+    {3, {0, 0, 0, 0}, {0, -1, -2, 0}, 15, 3, true, &PointsTable::Vert3, &MatchTalliesType::Vert3},
 }};
 
-std::int32_t& Tally(MatchTalliesType& tallies, RunKind kind) {
-    switch (kind) {
-    case RunKind::Diag4: return tallies.Diag4;
-    case RunKind::Diag3: return tallies.Diag3;
-    case RunKind::Horiz4: return tallies.Horiz4;
-    case RunKind::Horiz3: return tallies.Horiz3;
-    case RunKind::Vert4: return tallies.Vert4;
-    case RunKind::Vert3: return tallies.Vert3;
-    }
-    return tallies.Vert3;
+// Runs the scans one after the other in the table's order, each with its row
+// of the table known when it is compiled, so that its loops unroll.
+template <typename EachScan>
+void ForEachScanInOrder(EachScan&& each) {
+    [&]<std::size_t... S>(std::index_sequence<S...>) {
+        (each.template operator()<S>(), ...);
+    }(std::make_index_sequence<kScans.size()>{});
 }
+
+// --- The prefilter --------------------------------------------------------
+//
+// A scan only empties cells, and a run needs every one of its cells to hold
+// a block, so a position can match only where all its cells held one colour
+// when the scan began. Those positions are the scan's candidates, found for
+// all rows at once from the well's code words; every other position would
+// fail its test. Visiting the positions in the scan's own order and testing
+// only the candidates, each afresh when its turn comes, removes exactly what
+// testing every position would.
 
 constexpr bool EveryAnchorOnRowI() {
     for (const Scan& scan : kScans) {
@@ -67,93 +72,96 @@ constexpr CodeWord RowsBetween(int top, int bottom) {
     return rows;
 }
 
-// Per value of i: every cell of the scan's run at i holds a block of the
-// anchor's colour (or maybe does, for odd texts).
+// The candidates of scan S: per column shift (only 0 unless the scan takes
+// every column), a flag in bit 4i for each i whose run may match.
 template <std::size_t S>
-CodeWord Candidates(const WellCodes& well, int shift) {
-    constexpr Scan scan = kScans[S];
-    const CodeWord anchor = well[scan.cols[0] + shift];
-    CodeWord candidates = RowsBetween(scan.iTo, scan.iFrom) & Occupied(anchor);
-    for (int k = 1; k < scan.length; ++k) {
-        candidates &= ~Occupied(anchor ^ RowsShifted(well[scan.cols[k] + shift], scan.rowOff[k]));
+struct Candidates {
+    static constexpr Scan scan = kScans[S];
+    static constexpr int kShifts = scan.everyColumn ? kColumns : 1;
+
+    explicit Candidates(const WellCodes& well) {
+        for (int shift = 0; shift < kShifts; ++shift) {
+            const CodeWord anchor = well[scan.cols[0] + shift];
+            CodeWord rows = RowsBetween(scan.iTo, scan.iFrom) & Occupied(anchor);
+            for (int k = 1; k < scan.length; ++k) {
+                rows &= ~Occupied(anchor ^ RowsShifted(well[scan.cols[k] + shift], scan.rowOff[k]));
+            }
+            perShift[shift] = rows;
+            any |= rows;
+        }
     }
-    return candidates;
-}
+    // Calls visit(i, shift) for every candidate in the scan's own order: i
+    // from the bottom of the well up, and within one i the columns from the
+    // left.
+    template <typename Visit>
+    void InScanOrder(Visit&& visit) const {
+        CodeWord rows = any;
+        while (rows != 0) {
+            const int bit = 63 - std::countl_zero(rows);  // the lowest row first
+            rows &= ~(CodeWord{1} << bit);
+            for (int shift = 0; shift < kShifts; ++shift) {
+                if ((perShift[shift] >> bit & 1) != 0) visit(bit / 4, shift);
+            }
+        }
+    }
+
+    std::array<CodeWord, kShifts> perShift{};
+    CodeWord any = 0;
+};
 
 }  // namespace
 
-void DroplingMain::Mark(int col, int row) {
-    const std::int32_t index = BoardShape[col][row];
-    Shape[index].FillColor = kRemovalMark;
-    marked_.push_back(index);
+void Well::Mark(int col, int row) {
+    const std::int32_t index = boardShape_[col][row];
+    shape_[index].FillColor = kRemovalMark;
+    removed_.push_back(index);
 }
 
-void DroplingMain::Check4Matches() {
-    marked_.clear();
-    // Kept in step with the cells the scans empty, for the collapse's test.
-    WellCodes well = ReadCodes(Board);
+MatchPassResult Well::MatchPass() {
+    removed_.clear();
+    MatchPassResult result;
+    // Kept in step with the cells the scans empty, for the candidates of the
+    // later scans and for the collapse's test.
+    WellCodes codes = ReadCodes(board_);
 
-    // Tests the scan's run at i, in the column `shift` to the right for the
-    // vertical scans, and removes it if it matches.
-    auto tryRun = [this, &well](const Scan& scan, int i, int shift) {
-        const CellText& anchor = Board[scan.cols[0] + shift][i + scan.rowOff[0]];
+    // The run of `scan` at i, in the column `shift` to the right for the
+    // vertical scans: when all its cells hold the anchor's text it scores
+    // and its cells are emptied at once.
+    auto tryRun = [&](const Scan& scan, int i, int shift) {
+        const CellText& anchor = board_[scan.cols[0] + shift][i + scan.rowOff[0]];
         if (anchor.IsEmpty()) return;
         for (int k = 1; k < scan.length; ++k) {
-            if (!(Board[scan.cols[k] + shift][i + scan.rowOff[k]] == anchor)) return;
+            if (!(board_[scan.cols[k] + shift][i + scan.rowOff[k]] == anchor)) return;
         }
 
-        (scan.length == 4 ? lbl4InARow : lbl3InARow).Add(1);
-        lblScore.Add(scan.points);
-        ++Tally(MatchTallies, scan.kind);
+        ++(scan.length == 4 ? result.runsOfFour : result.runsOfThree);
+        result.points += kPoints.*scan.points;
+        ++(result.tallies.*scan.tally);
         for (int k = 0; k < scan.length; ++k) Mark(scan.cols[k] + shift, i + scan.rowOff[k]);
         for (int k = 0; k < scan.length; ++k) {
             const int col = scan.cols[k] + shift;
             const int row = i + scan.rowOff[k];
-            Board[col][row].Clear();
-            well[col] &= ~(CodeWord{0xF} << (4 * row));
-        }
-    };
-
-    // A scan only empties cells, and a run needs every one of its cells to
-    // hold a block, so a position can match only where all its cells held
-    // one colour when the scan began: the candidates. Visiting just those,
-    // in the scan's own order, and testing each afresh when its turn comes,
-    // removes exactly what visiting every position would.
-    auto runScan = [&]<std::size_t S>() {
-        constexpr Scan scan = kScans[S];
-        constexpr int lastColumnShift = scan.everyColumn ? kColumns - 1 : 0;
-        std::array<CodeWord, lastColumnShift + 1> candidates{};
-        CodeWord anyColumn = 0;
-        for (int shift = 0; shift <= lastColumnShift; ++shift) {
-            candidates[shift] = Candidates<S>(well, shift);
-            anyColumn |= candidates[shift];
-        }
-        while (anyColumn != 0) {
-            const int bit = 63 - std::countl_zero(anyColumn);  // the lowest row first
-            anyColumn &= ~(CodeWord{1} << bit);
-            for (int shift = 0; shift <= lastColumnShift; ++shift) {
-                if ((candidates[shift] >> bit & 1) != 0) tryRun(scan, bit / 4, shift);
-            }
+            board_[col][row].Clear();
+            codes[col] &= ~(CodeWord{0xF} << (4 * row));
         }
     };
 
     // Every run a scan tests is a straight line of three or four cells of
     // one colour, and so holds a line of three: a well without one has
     // nothing for any scan.
-    if (MayHoldLineOfThree(well)) {
-        [&]<std::size_t... S>(std::index_sequence<S...>) {
-            (runScan.template operator()<S>(), ...);  // in the table's order
-        }(std::make_index_sequence<kScans.size()>{});
+    if (MayHoldLineOfThree(codes)) {
+        ForEachScanInOrder([&]<std::size_t S>() {
+            Candidates<S>(codes).InScanOrder([&](int i, int shift) { tryRun(kScans[S], i, shift); });
+        });
     }
 
-    // With nothing marked and no block over an empty cell the collapse
+    // With nothing removed and no block over an empty cell the collapse
     // would move nothing and park nothing.
-    const bool gapUnderABlock = HasGapUnderABlock(well);
-    if (marked_.empty() && !gapUnderABlock) {
-        lastPassChanged_ = false;
-        return;
-    }
-    SettleAndPark(gapUnderABlock);
+    const bool gapUnderABlock = HasGapUnderABlock(codes);
+    if (removed_.empty() && !gapUnderABlock) return result;
+    result.changed = SettleAndPark(gapUnderABlock) || !removed_.empty();
+    result.removed = removed_;
+    return result;
 }
 
 }  // namespace huestack

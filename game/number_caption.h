@@ -1,8 +1,10 @@
 #pragma once
 // A label whose caption is a number: the score, the level, the best score
-// and the two run counters. The caption is the only store of the number;
-// every change reads it as a double, adds, and writes it back as plain
-// decimal text.
+// and the two run counters. The number is kept as the double the game reads
+// the caption as, and the caption is always its plain decimal text: setting
+// a text keeps what reading that caption back would give, and Text() writes
+// the number back out. Adding to the double is the same as reading the
+// caption, adding and writing it back, for every number the game writes.
 
 #include <string>
 #include <string_view>

@@ -41,18 +41,27 @@ void DroplingMain::MoveSideways(int step) {
     // The block of any game under way can be steered, a demo's included;
     // before the first game and after game over there is none.
     if (!BlockInPlay()) return;
-    Block& block = Shape[CurShape];
+    const Block& block = FallingBlock();
     CurCol = (block.Left + step * kCellWidth) / kCellWidth;
     CurRow = block.Top / kCellHeight;
     const bool wallInTheWay = step > 0 ? block.Left >= kRightmostLeft : block.Left <= 0;
-    if (!wallInTheWay && Board[CurCol][CurRow].IsEmpty()) block.Left += step * kCellWidth;
+    if (!wallInTheWay && well_.CellEmpty(CurCol, CurRow)) {
+        MoveFallingBlock(block.Left + step * kCellWidth, block.Top);
+    }
 }
 
 void DroplingMain::Drop() {
     if (!BlockInPlay()) return;
     // The block comes to rest but is not locked: the next tick does that, and
     // until then it may still slide into a free cell beside it.
-    while (NextLineOk()) Shape[CurShape].Top += kCellHeight;
+    DropFallingBlock();
+}
+
+void DroplingMain::DropFallingBlock() {
+    while (NextLineOk()) {
+        const Block& block = FallingBlock();
+        MoveFallingBlock(block.Left, block.Top + kCellHeight);
+    }
 }
 
 void DroplingMain::AskToCheat() {
@@ -63,8 +72,7 @@ void DroplingMain::AskToCheat() {
         return;
     }
     Timer1.Enabled = false;
-    const bool yes = ports_.dialogs != nullptr &&
-                     ports_.dialogs->AskYesNo("Would you like to cheat?", "Huestack Cheater");
+    const bool yes = dialogs_->AskYesNo("Would you like to cheat?", "Huestack Cheater");
     // The game goes on after the question, a paused one too.
     Timer1.Enabled = true;
     if (yes) CheatOn = true;

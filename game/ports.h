@@ -1,6 +1,7 @@
 #pragma once
 // The few ways the game reaches outside itself. The window implements these
-// with Qt; tests and the headless player implement them with scripted answers.
+// with Qt; tests implement them with scripted answers, and the headless
+// player with the quiet ones of game/quiet_ports.h.
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +73,18 @@ class PlacementPort {
 public:
     virtual ~PlacementPort() = default;
     virtual void Demo(DroplingMain& game) = 0;
+};
+
+// The ports a game talks through, every one of them required. Whoever puts
+// the program together (the window's main, the headless player, a test)
+// builds them and keeps them alive for as long as the game.
+struct GamePorts {
+    RandomPort& random;
+    DialogPort& dialogs;
+    WindowPort& windows;
+    ProgramPort& program;
+    HighScorePort& highScores;
+    PlacementPort& placement;
 };
 
 }  // namespace huestack

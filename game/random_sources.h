@@ -1,5 +1,6 @@
 #pragma once
-// The random sources of the spawn.
+// The random sources of the spawn that read no clock (the clock-seeded one
+// that the program plays with belongs to the front end: ui/clock_random.h).
 
 #include <cstdint>
 #include <vector>
@@ -25,20 +26,6 @@ private:
     std::uint64_t state_;
 };
 
-// The game's own source: reseeded from the time of day before each draw, as
-// the rules ask. The time is mixed into the running state rather than
-// replacing it, so two reseeds within one tick of the clock still give fresh
-// draws.
-class ClockRandom final : public RandomPort {
-public:
-    ClockRandom();
-    void Reseed() override;
-    double Draw() override { return generator_.NextUniform(); }
-
-private:
-    MixingGenerator generator_;
-};
-
 // A reproducible source for the headless player and for tests: the same seed
 // gives the same game. Reseeds change nothing.
 class SeededRandom final : public RandomPort {
@@ -51,23 +38,17 @@ private:
     MixingGenerator generator_;
 };
 
-// Plays back chosen spawns: each spawn takes a column 0..3 and a colour
-// index 1..6 in turn; when the script runs out it starts over.
-class ScriptedSpawns final : public RandomPort {
-public:
-    struct Spawn {
-        int column;
-        int colourIndex;
-    };
-    explicit ScriptedSpawns(std::vector<Spawn> spawns) : spawns_(std::move(spawns)) {}
-    void Reseed() override {}
-    double Draw() override;
-    // How many draws have been made: two per spawn.
-    std::size_t Draws() const { return draws_; }
-
-private:
-    std::vector<Spawn> spawns_;
-    std::size_t draws_ = 0;
+// A spawn chosen in advance: a column 0..3 and a colour index 1..6.
+struct SpawnChoice {
+    int column;
+    int colourIndex;
 };
+
+// The draw that the spawn turns back into exactly the choice's column (the
+// first draw of a spawn) or colour (the second): the middle of the value's
+// share of [0, 1).
+inline double DrawFor(const SpawnChoice& choice, bool columnDraw) {
+    return columnDraw ? (choice.column + 0.5) / 4.0 : (choice.colourIndex - 1 + 0.5) / 6.0;
+}
 
 }  // namespace huestack

@@ -11,13 +11,13 @@
 #include <cstdint>
 
 #include "game/cell_text.h"
-#include "game/dropling_main.h"
+#include "game/well.h"
 
 namespace huestack {
 
 using CodeWord = std::uint64_t;
 using WellCodes = std::array<CodeWord, kColumns>;
-using WellCells = std::array<std::array<CellText, kRows>, kColumns>;
+using WellCells = Well::Cells;
 
 inline constexpr CodeWord kEveryRow = 0x1111111111111111ULL;
 // Rows 0 to 14: the rows that have a row below them.

@@ -35,8 +35,9 @@ struct RankedLine {
 };
 
 struct TopTenTable {
-    // Slot i holds what the window calls TopNames(i+1), TopScores(i+1) and
-    // TopLevels(i+1); this is also what the file holds afterwards.
+    // Slot i holds the record of rank i + 1 (name, score and level) after
+    // the ten selection passes below; the file holds the same ten records,
+    // in this order, once the table has been written back.
     std::array<HighScoreRecord, kTopTenSize> Top{};
     // The entries with a name and a positive score, ranked 1, 2, 3 ...
     std::vector<RankedLine> Lines;

@@ -67,7 +67,7 @@ std::size_t FormatGameReport(const DroplingMain& game, std::int64_t ticks, std::
     for (int row = 0; row < kRows; ++row) {
         if (row > 0) w.Char(',');
         w.Char('"');
-        for (int col = 0; col < kColumns; ++col) w.Char(CellCharacter(game.Board[col][row]));
+        for (int col = 0; col < kColumns; ++col) w.Char(CellCharacter(game.TheWell().Board()[col][row]));
         w.Char('"');
     }
     w.Text("]}\n");

@@ -14,6 +14,7 @@
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "tools/game_report.h"
 #include "tools/spawn_file.h"
@@ -125,12 +126,10 @@ int Finish() {
 int PlaySeededGames(const Options& options) {
     ComputerPlayer player;
     SeededRandom random(options.seed);
-    GamePorts ports;
-    ports.random = &random;
-    ports.placement = &player;
+    QuietPorts quiet;
     // One game object serves every game, as the window's does: each demo
     // command resets it.
-    DroplingMain game(ports);
+    DroplingMain game(quiet.With(random, player));
     for (std::uint64_t g = 0; g < options.games; ++g) {
         random = SeededRandom(options.seed + g);
         const std::int64_t ticks = PlayDemo(game, options.slow);
@@ -147,10 +146,8 @@ int PlaySpawnFile(const Options& options) {
 
     ComputerPlayer player;
     sim::SpawnSource spawns(std::move(file.spawns));
-    GamePorts ports;
-    ports.random = &spawns;
-    ports.placement = &player;
-    DroplingMain game(ports);
+    QuietPorts quiet;
+    DroplingMain game(quiet.With(spawns, player));
     std::int64_t ticks = 0;
     try {
         ticks = PlayDemo(game, options.slow);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/ports.h"
+#include "game/random_sources.h"
 
 namespace huestack::sim {
 
@@ -83,7 +84,7 @@ public:
         if (draws_ / 2 >= spawns_.size()) throw SpawnsRanOut{};
         const PackedSpawn spawn = spawns_[draws_ / 2];
         const bool columnDraw = draws_++ % 2 == 0;
-        return columnDraw ? (ColumnOf(spawn) + 0.5) / 4.0 : (ColourOf(spawn) - 1 + 0.5) / 6.0;
+        return DrawFor(SpawnChoice{ColumnOf(spawn), ColourOf(spawn)}, columnDraw);
     }
 
 private:

@@ -15,7 +15,6 @@
 #include <QStandardPaths>
 
 #include "game/colours.h"
-#include "game/random_sources.h"
 #include "ui/before_each_box.h"
 #include "ui/colour_picture.h"
 #include "ui/fonts.h"
@@ -29,8 +28,6 @@
 #include "ui/value_label.h"
 #include "ui/well_view.h"
 
-#include "ai/demo_games.h"
-#include "ai/placement_chooser.h"
 #include "scores/high_score_book.h"
 #include "scores/score_folder.h"
 #include "ui/high_scores_window.h"
@@ -143,10 +140,6 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
     const QString scoreFile = ports.scoreFile.isEmpty() ? DefaultScoreFile() : ports.scoreFile;
     book_ = std::make_unique<HighScoreBook>(ToPath(scoreFile), *dialogs_);
     if (ports.highScores == nullptr) ports.highScores = book_.get();
-    if (ports.random == nullptr) {
-        ownRandom_ = std::make_unique<ClockRandom>();
-        ports.random = ownRandom_.get();
-    }
     if (ports.program == nullptr) {
         ownProgram_ = std::make_unique<ImmediateExit>();
         ports.program = ownProgram_.get();
@@ -155,19 +148,9 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
         ownWindows_ = std::make_unique<OwnWindows>(*this);
         ports.windows = ownWindows_.get();
     }
-    if (ports.placement == nullptr) {
-        ownPlacement_ = std::make_unique<ComputerPlayer>();
-        ports.placement = ownPlacement_.get();
-    }
-
-    GamePorts gamePorts;
-    gamePorts.random = ports.random;
-    gamePorts.dialogs = dialogs_.get();
-    gamePorts.windows = ports.windows;
-    gamePorts.program = ports.program;
-    gamePorts.highScores = ports.highScores;
-    gamePorts.placement = ports.placement;
-    game_ = std::make_unique<DroplingMain>(gamePorts);
+    game_ = std::make_unique<DroplingMain>(GamePorts{ports.random, *dialogs_, *ports.windows,
+                                                     *ports.program, *ports.highScores,
+                                                     ports.placement});
 
     timer1_.setTimerType(Qt::PreciseTimer);
     timer2_.setTimerType(Qt::PreciseTimer);
@@ -324,13 +307,17 @@ void DroplingMainWindow::MirrorTimers() {
 
 // --- The window's events ---------------------------------------------------
 
-void DroplingMainWindow::mnuStart_Click() {
-    game_->mnuStart_Click();
+void DroplingMainWindow::Start(GameMode mode) {
+    game_->StartGame(mode);
     // The game stopped both timers before it started its own: the fall of
     // the first block is counted from now.
     timer1_.stop();
     timer2_.stop();
     Refresh();
+}
+
+void DroplingMainWindow::mnuStart_Click() {
+    Start(GameMode::Player);
     command1_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -344,19 +331,8 @@ void DroplingMainWindow::mnuExit_Click() {
     Refresh();
 }
 
-void DroplingMainWindow::mnuFastDemo_Click() {
-    huestack::mnuFastDemo_Click(*game_);
-    timer1_.stop();
-    timer2_.stop();
-    Refresh();
-}
-
-void DroplingMainWindow::mnuSlowDemo_Click() {
-    huestack::mnuSlowDemo_Click(*game_);
-    timer1_.stop();
-    timer2_.stop();
-    Refresh();
-}
+void DroplingMainWindow::mnuFastDemo_Click() { Start(GameMode::FastDemo); }
+void DroplingMainWindow::mnuSlowDemo_Click() { Start(GameMode::SlowDemo); }
 
 void DroplingMainWindow::mnuHighScores_Click() { ShowHighScores(); }
 void DroplingMainWindow::mnuSubTotals_Click() { ShowSubTotals(); }

@@ -27,17 +27,17 @@ namespace huestack::ui {
 
 class WellView;
 
-// What a test or a tool may put in place of the window's own ports. Every
-// port left null is the window's own: the clock's random source, Qt boxes,
-// the immediate end of the program, the High Scores and Sub Totals windows,
-// the score file and the computer player.
+// The ports of the window's game. The random source and the computer player
+// come from whoever puts the program together (main, a test, a tool). Every
+// other port left null is the window's own: Qt boxes, the immediate end of
+// the program, the High Scores and Sub Totals windows and the score file.
 struct MainWindowPorts {
-    RandomPort* random = nullptr;
+    RandomPort& random;
+    PlacementPort& placement;
     DialogPort* dialogs = nullptr;
     ProgramPort* program = nullptr;
     WindowPort* windows = nullptr;
     HighScorePort* highScores = nullptr;
-    PlacementPort* placement = nullptr;
     // The score file; empty for DroplingHighScore.dat in the user's data folder.
     QString scoreFile;
 };
@@ -53,7 +53,7 @@ QString DefaultScoreFile();
 class DroplingMainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit DroplingMainWindow(MainWindowPorts ports = {}, QWidget* parent = nullptr);
+    explicit DroplingMainWindow(MainWindowPorts ports, QWidget* parent = nullptr);
     ~DroplingMainWindow() override;
 
     DroplingMain& Game() { return *game_; }
@@ -111,14 +111,15 @@ private:
     void BuildMenus();
     void RefreshLabels();
     void MirrorTimers();
+    // New Game and the demo commands: the game's one start routine, then
+    // both timers counted afresh from now.
+    void Start(GameMode mode);
     void BringUp(QWidget* window);
 
     // The window's own ports, made only for those not put in place.
     std::unique_ptr<DialogPort> ownDialogs_;
-    std::unique_ptr<RandomPort> ownRandom_;
     std::unique_ptr<ProgramPort> ownProgram_;
     std::unique_ptr<WindowPort> ownWindows_;
-    std::unique_ptr<PlacementPort> ownPlacement_;
     std::unique_ptr<DialogPort> dialogs_;
     std::unique_ptr<HighScoreBook> book_;
 

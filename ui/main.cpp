@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "ai/placement_chooser.h"
+#include "ui/clock_random.h"
 #include "ui/command_line.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
@@ -40,7 +42,11 @@ int main(int argc, char* argv[]) {
     huestack::ui::RegisterFontSubstitutes();
     QApplication::setWindowIcon(huestack::ui::GameIcon());
 
-    huestack::ui::DroplingMainWindow window;
+    // The game's random source reads the clock, which belongs out here with
+    // the window; the computer player plays the demos and the cheat mode.
+    huestack::ClockRandom random;
+    huestack::ComputerPlayer player;
+    huestack::ui::DroplingMainWindow window({.random = random, .placement = player});
     window.show();
     return app.exec();
 }

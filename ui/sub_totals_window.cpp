@@ -42,13 +42,13 @@ struct Line {
 
 // The captions keep their trailing blanks: they are part of the window's text.
 constexpr Line kLines[] = {
-    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P", 2000},
-    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P", 1000},
-    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P", 2000},
-    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P", 1000},
-    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P", 2000},
-    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P", 250},
-    {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22", "lblDroppedP", 50},
+    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P", kPoints.Diag4},
+    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P", kPoints.Diag3},
+    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P", kPoints.Horiz4},
+    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P", kPoints.Horiz3},
+    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P", kPoints.Vert4},
+    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P", kPoints.Vert3},
+    {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22", "lblDroppedP", kPoints.Block},
     {2760, "Label7", "Total Score :", 1080, nullptr, "Label24", "lblTotalScore", 0},
 };
 

@@ -1,8 +1,5 @@
 #include "ui/well_view.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -30,31 +27,13 @@ QRect WellView::BlockRect(std::int32_t left, std::int32_t top) {
     return QRect(Px(left), Px(top), Px(kBlockWidth), Px(kBlockHeight));
 }
 
-void WellView::TakeSnapshot(std::vector<DrawnBlock>& into) const {
-    // Between two events the only blocks of the pool that can stand in the
-    // well are the falling one and the landed ones the board names. Every
-    // other block is hidden (never spawned, or from an earlier game) or
-    // parked above the well, where the frame covers the one row of border it
-    // shows. So the well is painted from those few blocks, whatever the
-    // length of the game.
-    std::array<std::int32_t, kColumns * kRows + 1> candidates;
-    std::size_t count = 0;
-    for (int col = 0; col < kColumns; ++col) {
-        for (int row = 0; row < kRows; ++row) {
-            if (!game_.CellEmpty(col, row)) candidates[count++] = game_.BoardShape[col][row];
-        }
-    }
-    candidates[count++] = game_.CurShape;
-    std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count));
-
+void WellView::TakeSnapshot(std::vector<DrawnBlock>& into) {
+    const Well& well = game_.TheWell();
+    well.StandingBlocks(game_.CurShape, standing_);
     into.clear();
     const QRect view = rect();
-    std::int32_t previous = -1;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::int32_t i = candidates[k];
-        if (i == previous || i < 0 || i >= static_cast<std::int32_t>(game_.Shape.size())) continue;
-        previous = i;
-        const Block& block = game_.Shape[i];
+    for (const std::int32_t i : standing_) {
+        const Block& block = well.Shape()[i];
         if (!block.Visible) continue;
         const QRect place = BlockRect(block.Left, block.Top);
         if (!place.intersects(view)) continue;

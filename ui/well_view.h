@@ -39,11 +39,12 @@ private:
         friend bool operator==(const DrawnBlock&, const DrawnBlock&) = default;
     };
 
-    void TakeSnapshot(std::vector<DrawnBlock>& into) const;
+    void TakeSnapshot(std::vector<DrawnBlock>& into);
 
     const DroplingMain& game_;
     std::vector<DrawnBlock> drawn_;
     std::vector<DrawnBlock> next_;
+    std::vector<std::int32_t> standing_;
 };
 
 }  // namespace huestack::ui

@@ -9,34 +9,11 @@
 
 #include "ai/placement_chooser.h"
 #include "game/ports.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::ai_testing {
 
-// Answers Yes/No boxes from a queue (No when it runs dry) and remembers
-// every box shown.
-class ScriptedDialogs final : public DialogPort {
-public:
-    struct Shown {
-        std::string text, title;
-    };
-    std::vector<Shown> shown;
-    std::vector<bool> answers;
-
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        shown.push_back({std::string(text), std::string(title)});
-    }
-    bool AskYesNo(std::string_view text, std::string_view title) override {
-        shown.push_back({std::string(text), std::string(title)});
-        if (answers.empty()) return false;
-        const bool answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-    std::string AskText(std::string_view prompt, std::string_view title, std::string_view) override {
-        shown.push_back({std::string(prompt), std::string(title)});
-        return {};
-    }
-};
+using testing::TestDialogs;
 
 // A table whose best score is fixed and that no score enters.
 class FixedHighScores final : public HighScorePort {

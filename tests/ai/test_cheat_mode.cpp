@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/demo_games.h"
+#include "tests/support/scripted_spawns.h"
 #include "scripted_ports.h"
 #include "well_fixture.h"
 
@@ -16,7 +17,7 @@ std::vector<ScriptedSpawns::Spawn> SpawnsInColumnThree() {
 }
 
 struct CheatGame {
-    CheatGame() : t(SpawnsInColumnThree(), GamePorts{.dialogs = &dialogs, .placement = &player}) {
+    CheatGame() : t(SpawnsInColumnThree(), {.dialogs = &dialogs, .placement = &player}) {
         t.game.Form_Load();
         t.game.mnuStart_Click();
     }
@@ -28,7 +29,7 @@ struct CheatGame {
         }
     }
 
-    ScriptedDialogs dialogs;
+    TestDialogs dialogs;
     RecordingPlayer player;
     WellGame t;
 };
@@ -36,11 +37,11 @@ struct CheatGame {
 TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
     CheatGame c;
     DroplingMain& g = c.t.game;
-    c.dialogs.answers = {true};
+    c.dialogs.yesNoAnswers = {true};
     g.Command1_KeyPress(kKeyCheat);
-    ASSERT_EQ(c.dialogs.shown.size(), 1u);
-    EXPECT_EQ(c.dialogs.shown[0].text, "Would you like to cheat?");
-    EXPECT_EQ(c.dialogs.shown[0].title, "Huestack Cheater");
+    ASSERT_EQ(c.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(c.dialogs.boxes[0].text, "Would you like to cheat?");
+    EXPECT_EQ(c.dialogs.boxes[0].title, "Huestack Cheater");
     ASSERT_TRUE(g.CheatOn);
     EXPECT_TRUE(g.Timer1.Enabled);
     EXPECT_TRUE(c.player.calls.empty()) << "the block already falling is left alone";
@@ -71,7 +72,7 @@ TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
 TEST(CheatMode, KeySevenAgainSwitchesItOffSilently) {
     CheatGame c;
     DroplingMain& g = c.t.game;
-    c.dialogs.answers = {true};
+    c.dialogs.yesNoAnswers = {true};
     g.Command1_KeyPress(kKeyCheat);
     c.TickUntilNextSpawn();
     ASSERT_EQ(c.player.calls.size(), 1u);
@@ -79,7 +80,7 @@ TEST(CheatMode, KeySevenAgainSwitchesItOffSilently) {
 
     g.Command1_KeyPress(kKeyCheat);
     EXPECT_FALSE(g.CheatOn);
-    EXPECT_EQ(c.dialogs.shown.size(), 1u) << "no second question";
+    EXPECT_EQ(c.dialogs.boxes.size(), 1u) << "no second question";
     EXPECT_TRUE(g.Timer1.Enabled);
     EXPECT_EQ(g.FallingBlock().Left, left) << "the current block stays where it is";
 
@@ -93,9 +94,9 @@ TEST(CheatMode, NoLeavesThePlayerInChargeAndResumesAPausedGame) {
     DroplingMain& g = c.t.game;
     g.Command1_KeyPress(kKeyPause);
     ASSERT_FALSE(g.Timer1.Enabled);
-    c.dialogs.answers = {false};
+    c.dialogs.yesNoAnswers = {false};
     g.Command1_KeyPress(kKeyCheat);
-    EXPECT_EQ(c.dialogs.shown.size(), 1u);
+    EXPECT_EQ(c.dialogs.boxes.size(), 1u);
     EXPECT_FALSE(g.CheatOn);
     EXPECT_TRUE(g.Timer1.Enabled);
     c.TickUntilNextSpawn();
@@ -107,9 +108,9 @@ TEST(CheatMode, TheKeyDoesNothingDuringADemo) {
     CheatGame c;
     DroplingMain& g = c.t.game;
     mnuSlowDemo_Click(g);
-    c.dialogs.answers = {true};
+    c.dialogs.yesNoAnswers = {true};
     g.Command1_KeyPress(kKeyCheat);
-    EXPECT_TRUE(c.dialogs.shown.empty());
+    EXPECT_TRUE(c.dialogs.boxes.empty());
     EXPECT_FALSE(g.CheatOn);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ai/demo_games.h"
 #include "game/random_sources.h"
+#include "tests/support/test_ports.h"
 #include "model_invariants.h"
 #include "scripted_ports.h"
 
@@ -29,7 +30,8 @@ TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
     const Kind kind = GetParam();
     SeededRandom random(0);
     RecordingPlayer player;
-    DroplingMain game(GamePorts{.random = &random, .placement = &player});
+    huestack::testing::TestPorts ports({.random = &random, .placement = &player});
+    DroplingMain game(ports.Game());
     std::int64_t blocks = 0;
 
     for (int seed = 1; seed <= kind.games; ++seed) {

@@ -16,13 +16,14 @@ struct DemoGame {
     explicit DemoGame(std::uint64_t seed = 7) : random(seed) {}
 
     SeededRandom random;
-    ScriptedDialogs dialogs;
+    TestDialogs dialogs;
     FixedHighScores scores{kBestStored};
     RecordingPlayer player;
-    DroplingMain game{GamePorts{.random = &random,
-                                .dialogs = &dialogs,
-                                .highScores = &scores,
-                                .placement = &player}};
+    huestack::testing::TestPorts ports{{.random = &random,
+                              .dialogs = &dialogs,
+                              .highScores = &scores,
+                              .placement = &player}};
+    DroplingMain game{ports.Game()};
 
     int TickTimer1(int ticks) {
         int run = 0;
@@ -47,7 +48,7 @@ const PriorState kPriorStates[] = {
      [](DemoGame& d) {
          d.game.Form_Load();
          d.game.mnuStart_Click();
-         d.dialogs.answers = {true};
+         d.dialogs.yesNoAnswers = {true};
          d.game.Command1_KeyPress(kKeyCheat);
          d.TickTimer1(200);
      }},
@@ -77,7 +78,7 @@ class DemoStart : public ::testing::TestWithParam<PriorState> {};
 void StartAndCheck(DemoGame& d, bool fast) {
     const std::int32_t abandoned = d.game.CurShape;
     const int interval1 = d.game.Timer1.Interval;
-    const std::size_t shown = d.dialogs.shown.size();
+    const std::size_t shown = d.dialogs.boxes.size();
     const int entryTests = d.scores.entryTests;
     d.player.calls.clear();
 
@@ -101,12 +102,12 @@ void StartAndCheck(DemoGame& d, bool fast) {
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
             EXPECT_TRUE(g.CellEmpty(col, row));
-            EXPECT_EQ(g.BoardShape[col][row], 0);
+            EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
         }
     }
     EXPECT_EQ(g.CurShape, 2);
     for (std::int32_t i = 0; i <= std::max(abandoned, 2); ++i) {
-        EXPECT_EQ(g.Shape[i].Visible, i == 2) << "block " << i;
+        EXPECT_EQ(g.TheWell().Shape()[i].Visible, i == 2) << "block " << i;
     }
     EXPECT_EQ(g.lblScore.Text(), "0");
     EXPECT_EQ(g.lblLevel.Text(), "1");
@@ -114,12 +115,12 @@ void StartAndCheck(DemoGame& d, bool fast) {
     EXPECT_EQ(g.lbl4InARow.Text(), "0");
     // The well is empty, so the chooser takes column 0; a fast demo has
     // already dropped the block to the floor.
-    EXPECT_EQ(g.Shape[2].Left, 0);
-    EXPECT_EQ(g.Shape[2].Top, fast ? (kRows - 1) * kCellHeight : 0);
+    EXPECT_EQ(g.TheWell().Shape()[2].Left, 0);
+    EXPECT_EQ(g.TheWell().Shape()[2].Top, fast ? (kRows - 1) * kCellHeight : 0);
     ASSERT_EQ(d.player.calls.size(), 1u);
     EXPECT_EQ(d.player.calls[0].block, 2);
     // The abandoned game gets no game over and no high-score check.
-    EXPECT_EQ(d.dialogs.shown.size(), shown);
+    EXPECT_EQ(d.dialogs.boxes.size(), shown);
     EXPECT_EQ(d.scores.entryTests, entryTests);
 }
 
@@ -142,10 +143,11 @@ TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
     DroplingMain& a = fast.game;
     DroplingMain& b = slow.game;
     b.DemoFast = a.DemoFast;
-    b.FallingBlock().Top = a.FallingBlock().Top;
+    b.MoveFallingBlock(b.FallingBlock().Left, a.FallingBlock().Top);
     EXPECT_EQ(DrawWell(a), DrawWell(b));
-    EXPECT_EQ(a.BoardShape, b.BoardShape);
-    EXPECT_TRUE(std::equal(a.Shape.begin(), a.Shape.begin() + 3, b.Shape.begin()));
+    EXPECT_EQ(a.TheWell().BoardShape(), b.TheWell().BoardShape());
+    EXPECT_TRUE(std::equal(a.TheWell().Shape().begin(), a.TheWell().Shape().begin() + 3,
+                           b.TheWell().Shape().begin()));
     EXPECT_EQ(a.CurShape, b.CurShape);
     EXPECT_EQ(a.LevelBlockCount, b.LevelBlockCount);
     EXPECT_EQ(a.DemoOn, b.DemoOn);
@@ -215,7 +217,7 @@ TEST(SlowDemo, TheFirstBlockLocksOnTheSixteenthTick) {
     EXPECT_EQ(d.game.FallingBlock().Top, (kRows - 1) * kCellHeight);
     d.TickTimer2(1);
     EXPECT_EQ(d.game.CurShape, 3);
-    EXPECT_EQ(d.game.BoardShape[0][kRows - 1], 2);
+    EXPECT_EQ(d.game.TheWell().BoardShape()[0][kRows - 1], 2);
     EXPECT_EQ(d.game.lblScore.Text(), "50");
 }
 
@@ -225,22 +227,23 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
     d.TickTimer2(1 << 30);
     ASSERT_FALSE(d.game.Timer2.Enabled);
     EXPECT_EQ(d.scores.entryTests, 1);
-    ASSERT_EQ(d.dialogs.shown.size(), 1u);
-    EXPECT_EQ(d.dialogs.shown[0].text, "Better luck next time...");
+    ASSERT_EQ(d.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(d.dialogs.boxes[0].text, "Better luck next time...");
     EXPECT_FALSE(d.game.mnuPause.Visible);
     EXPECT_TRUE(d.game.DemoOn);
     EXPECT_TRUE(d.game.DemoFast);
-    d.dialogs.answers = {true};
+    d.dialogs.yesNoAnswers = {true};
     d.game.Command1_KeyPress(kKeyCheat);
     EXPECT_FALSE(d.game.CheatOn);
-    EXPECT_EQ(d.dialogs.shown.size(), 1u) << "no cheat question after a demo";
+    EXPECT_EQ(d.dialogs.boxes.size(), 1u) << "no cheat question after a demo";
 }
 
-TEST(Demo, WithoutAComputerPlayerOfItsOwnTheGameGetsOne) {
+TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     SeededRandom random(3);
-    DroplingMain game(GamePorts{.random = &random});
+    ComputerPlayer player;
+    QuietPorts quiet;
+    DroplingMain game(quiet.With(random, player));
     mnuFastDemo_Click(game);
-    EXPECT_NE(game.Ports().placement, nullptr);
     EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
 }
 

@@ -162,12 +162,16 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     LoadWell(t.game, c.well);
     if (c.removeRunsFirst) {
         t.game.Check4Matches();
-        ASSERT_NE(DrawWell(t.game), std::vector<std::string>(c.well.begin(), c.well.end()))
+        ASSERT_NE(DrawWell(t.game), c.well.Full())
             << "the drawn well holds no run to remove";
     }
     if (c.staleEntry[0] >= 0) {
         ASSERT_TRUE(t.game.CellEmpty(c.staleEntry[0], c.staleEntry[1]));
-        t.game.BoardShape[c.staleEntry[0]][c.staleEntry[1]] = t.game.BoardShape[c.staleEntry[2]][c.staleEntry[3]];
+        // An emptied cell that still names a block, as the match pass leaves it.
+        const Well& well = t.game.TheWell();
+        Well::CellBlocks entries = well.BoardShape();
+        entries[c.staleEntry[0]][c.staleEntry[1]] = entries[c.staleEntry[2]][c.staleEntry[3]];
+        t.game.SetWell(Well::FromParts(well.Board(), entries, well.Shape()), t.game.CurShape);
     }
     const std::vector<std::string> before = DrawWell(t.game);
     t.game.NextShape();  // no demo and no cheat: the spawn leaves the block alone
@@ -183,7 +187,7 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     EXPECT_EQ(t.game.FallingBlock().Top, 0);
 
     // Fast: the block also falls to rest, and stays the falling block.
-    t.game.FallingBlock().Left = kSpawnColumn * kCellWidth;
+    t.game.MoveFallingBlock(kSpawnColumn * kCellWidth, 0);
     t.game.DemoFast = true;
     Demo(t.game);
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);

@@ -10,7 +10,9 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "tests/support/drawn_well.h"
+#include "tests/support/test_ports.h"
 
 namespace huestack::ai_testing {
 
@@ -20,18 +22,20 @@ using testing::DrawWell;
 using testing::LetterOf;
 using testing::LoadWell;
 
-// A game whose spawns come from a script of (column, colour index) pairs.
+// A game whose spawns come from a script of (column, colour index) pairs;
+// the ports not given are quiet.
 struct WellGame {
-    explicit WellGame(std::vector<ScriptedSpawns::Spawn> script, GamePorts ports = {})
-        : spawns(std::move(script)), game(WithRandom(ports, &spawns)) {}
+    explicit WellGame(std::vector<ScriptedSpawns::Spawn> script, testing::GivenPorts given = {})
+        : spawns(std::move(script)), ports(WithRandom(given, &spawns)), game(ports.Game()) {}
 
     ScriptedSpawns spawns;
+    testing::TestPorts ports;
     DroplingMain game;
 
 private:
-    static GamePorts WithRandom(GamePorts ports, RandomPort* random) {
-        ports.random = random;
-        return ports;
+    static testing::GivenPorts WithRandom(testing::GivenPorts given, RandomPort* random) {
+        given.random = random;
+        return given;
     }
 };
 

@@ -8,40 +8,13 @@
 #include <vector>
 
 #include "game/dropling_main.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "tests/support/drawn_well.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::testing {
-
-// Answers the game's boxes from a queue and remembers what was shown.
-class ScriptedDialogs final : public DialogPort {
-public:
-    struct Shown {
-        std::string kind, text, title;
-    };
-    std::vector<Shown> shown;
-    std::vector<bool> yesNoAnswers;
-    std::vector<std::string> textAnswers;
-
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        shown.push_back({"ok", std::string(text), std::string(title)});
-    }
-    bool AskYesNo(std::string_view text, std::string_view title) override {
-        shown.push_back({"yesno", std::string(text), std::string(title)});
-        if (yesNoAnswers.empty()) return false;
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.erase(yesNoAnswers.begin());
-        return answer;
-    }
-    std::string AskText(std::string_view prompt, std::string_view title,
-                        std::string_view) override {
-        shown.push_back({"text", std::string(prompt), std::string(title)});
-        if (textAnswers.empty()) return {};
-        std::string answer = textAnswers.front();
-        textAnswers.erase(textAnswers.begin());
-        return answer;
-    }
-};
 
 class CountingWindows final : public WindowPort {
 public:
@@ -62,12 +35,13 @@ using Rows = DrawnWell;
 struct TestGame {
     explicit TestGame(std::vector<ScriptedSpawns::Spawn> spawns = {{0, 1}})
         : random(std::move(spawns)),
-          game(GamePorts{&random, &dialogs, &windows, &program, nullptr, nullptr}) {}
+          game(GamePorts{random, dialogs, windows, program, quiet.highScores, quiet.placement}) {}
 
     ScriptedSpawns random;
-    ScriptedDialogs dialogs;
+    TestDialogs dialogs;
     CountingWindows windows;
     CountingProgram program;
+    QuietPorts quiet;
     DroplingMain game;
 
     // Puts landed blocks where the rows show them, as a game would have left
@@ -88,8 +62,6 @@ struct TestGame {
     }
 };
 
-inline std::vector<std::string> ToVector(const Rows& rows) {
-    return {rows.begin(), rows.end()};
-}
+inline std::vector<std::string> ToVector(const Rows& rows) { return rows.Full(); }
 
 }  // namespace huestack::testing

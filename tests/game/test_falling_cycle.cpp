@@ -17,12 +17,12 @@ TEST(NewGame, StartsFromBlankWellWithBlockTwoAndScoreZero) {
     EXPECT_FALSE(g.Timer2.Enabled);
     EXPECT_TRUE(g.mnuPause.Visible);
     EXPECT_EQ(g.LevelBlockCount, 1);
-    const Block& block = g.Shape[2];
+    const Block& block = g.TheWell().Shape()[2];
     EXPECT_EQ(block, (Block{2 * kCellWidth, 0, kYellow, kMenuColour, kBorderSolid, 4, true}));
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
             EXPECT_TRUE(g.CellEmpty(col, row));
-            EXPECT_EQ(g.BoardShape[col][row], 0);
+            EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
         }
     }
 }
@@ -36,7 +36,7 @@ TEST(NewGame, AfterALongGameHidesItsBlocksAndStartsAgainAtBlockTwo) {
     t.game.mnuStart_Click();
     EXPECT_EQ(t.game.CurShape, 2);
     EXPECT_FALSE(t.game.CheatOn);
-    for (int i = 0; i <= 101; ++i) EXPECT_EQ(t.game.Shape[i].Visible, i == 2) << i;
+    for (int i = 0; i <= 101; ++i) EXPECT_EQ(t.game.TheWell().Shape()[i].Visible, i == 2) << i;
     EXPECT_EQ(t.game.lblScore.Text(), "0");
 }
 
@@ -45,13 +45,13 @@ TEST(FallingBlock, FallsFifteenRowsAndLocksOnTheSixteenthTick) {
     t.game.mnuStart_Click();
     for (int tick = 1; tick <= 15; ++tick) {
         t.game.Timer1_Timer();
-        EXPECT_EQ(t.game.Shape[2].Top, tick * kCellHeight);
+        EXPECT_EQ(t.game.TheWell().Shape()[2].Top, tick * kCellHeight);
         EXPECT_EQ(t.game.CurShape, 2);
     }
     t.game.Timer1_Timer();
     EXPECT_EQ(t.game.CurShape, 3);
     EXPECT_EQ(t.Drawn()[15], ".R..");
-    EXPECT_EQ(t.game.BoardShape[1][15], 2);
+    EXPECT_EQ(t.game.TheWell().BoardShape()[1][15], 2);
     EXPECT_EQ(t.game.lblScore.Text(), "50");  // the second block's points
     EXPECT_EQ(t.game.Timer1.Interval, 298);
 }
@@ -86,12 +86,12 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     EXPECT_EQ(t.game.CurShape, last);
     EXPECT_EQ(t.game.lblScore.Value(), score);
     for (std::int32_t i = 0; i <= last; ++i) {
-        EXPECT_EQ(t.game.Shape[i].Top, kParkedTop) << i;
-        EXPECT_EQ(t.game.Shape[i].FillColor, kCyan) << i;
+        EXPECT_EQ(t.game.TheWell().Shape()[i].Top, kParkedTop) << i;
+        EXPECT_EQ(t.game.TheWell().Shape()[i].FillColor, kCyan) << i;
     }
-    ASSERT_EQ(t.dialogs.shown.size(), 1u);
-    EXPECT_EQ(t.dialogs.shown[0].text, "Better luck next time...");
-    EXPECT_EQ(t.dialogs.shown[0].title, "Game Over");
+    ASSERT_EQ(t.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(t.dialogs.boxes[0].text, "Better luck next time...");
+    EXPECT_EQ(t.dialogs.boxes[0].title, "Game Over");
     EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
 
     // Nothing afterwards wakes the parked block: no second game over.
@@ -101,8 +101,8 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     }
     t.game.mnuPause_Click();
     EXPECT_FALSE(t.game.Timer1.Enabled);
-    EXPECT_EQ(t.game.Shape[last].Top, kParkedTop);
-    EXPECT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.game.TheWell().Shape()[last].Top, kParkedTop);
+    EXPECT_EQ(t.dialogs.boxes.size(), 1u);
 }
 
 TEST(FallingBlock, MovedAsideInTimeFromAFullColumnFallsOn) {
@@ -171,7 +171,7 @@ TEST(Spawn, OutgrowsTheWindowsPoolInsteadOfRunningOut) {
     TestGame t;
     t.game.mnuStart_Click();
     while (t.game.CurShape < kInitialPoolSize + 10) t.game.NextShape();
-    EXPECT_GE(static_cast<int>(t.game.Shape.size()), kInitialPoolSize + 11);
+    EXPECT_GE(static_cast<int>(t.game.TheWell().Shape().size()), kInitialPoolSize + 11);
     EXPECT_TRUE(t.game.FallingBlock().Visible);
 }
 
@@ -190,8 +190,8 @@ TEST(StartUp, BoardIsBlankAndNothingRuns) {
         t.game.Command1_KeyPress(key);
     }
     EXPECT_FALSE(t.game.Timer1.Enabled);
-    EXPECT_EQ(t.game.Shape[0], Block{});
-    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_EQ(t.game.TheWell().Shape()[0], Block{});
+    EXPECT_TRUE(t.dialogs.boxes.empty());
     t.game.Command1_KeyPress(kKeyEscape);
     EXPECT_EQ(t.program.ends, 1);
 }

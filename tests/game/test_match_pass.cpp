@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
     const Rows landed = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
                          "GK..", "GGB.", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
-    Rows before = landed;
-    before[9] = "GG..";  // the blue at (2, 9) is the block about to land
+    // The same well without the blue at (2, 9): the block about to land.
+    const Rows before = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
+                         "GK..", "GG..", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
 
     TestGame passes;
     passes.game.mnuStart_Click();
@@ -166,15 +167,15 @@ TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     t.game.mnuStart_Click();
     t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
                "....", "....", "....", "....", "....", "....", "....", "GKKK"});
-    const std::int32_t removed = t.game.BoardShape[2][15];
-    const int left = t.game.Shape[removed].Left;
+    const std::int32_t removed = t.game.TheWell().BoardShape()[2][15];
+    const int left = t.game.TheWell().Shape()[removed].Left;
     t.game.Check4Matches();
     EXPECT_TRUE(t.game.CellEmpty(2, 15));
-    EXPECT_EQ(t.game.BoardShape[2][15], removed);  // left behind, never read
-    EXPECT_EQ(t.game.Shape[removed].FillColor, kCyan);
-    EXPECT_EQ(t.game.Shape[removed].Top, kParkedTop);
-    EXPECT_EQ(t.game.Shape[removed].Left, left);
-    EXPECT_TRUE(t.game.Shape[removed].Visible);
+    EXPECT_EQ(t.game.TheWell().BoardShape()[2][15], removed);  // left behind, never read
+    EXPECT_EQ(t.game.TheWell().Shape()[removed].FillColor, kCyan);
+    EXPECT_EQ(t.game.TheWell().Shape()[removed].Top, kParkedTop);
+    EXPECT_EQ(t.game.TheWell().Shape()[removed].Left, left);
+    EXPECT_TRUE(t.game.TheWell().Shape()[removed].Visible);
 }
 
 TEST(MatchPass, ANewGameClearsTalliesAndCounters) {

@@ -33,7 +33,7 @@ TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
-constexpr Rows kEmpty = {"....", "....", "....", "....", "....", "....", "....", "....",
+const Rows kEmpty = {"....", "....", "....", "....", "....", "....", "....", "....",
                          "....", "....", "....", "....", "....", "....", "....", "...."};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,10 +107,10 @@ TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
         t.game.mnuStart_Click();
         t.game.Command1_KeyPress(kKeyPause);
         t.game.Command1_KeyPress(kKeyCheat);
-        ASSERT_EQ(t.dialogs.shown.size(), 1u);
-        EXPECT_EQ(t.dialogs.shown[0].kind, "yesno");
-        EXPECT_EQ(t.dialogs.shown[0].text, "Would you like to cheat?");
-        EXPECT_EQ(t.dialogs.shown[0].title, "Huestack Cheater");
+        ASSERT_EQ(t.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(t.dialogs.boxes[0].kind, "yesno");
+        EXPECT_EQ(t.dialogs.boxes[0].text, "Would you like to cheat?");
+        EXPECT_EQ(t.dialogs.boxes[0].title, "Huestack Cheater");
         EXPECT_TRUE(t.game.Timer1.Enabled);
         EXPECT_EQ(t.game.CheatOn, answer);
     }
@@ -126,7 +126,7 @@ TEST(Cheat, SevenAgainSwitchesItOffWithoutAQuestion) {
     t.game.Command1_KeyPress(kKeyCheat);
     EXPECT_FALSE(t.game.CheatOn);
     EXPECT_FALSE(t.game.Timer1.Enabled);  // the timer is not touched
-    EXPECT_EQ(t.dialogs.shown.size(), 1u);
+    EXPECT_EQ(t.dialogs.boxes.size(), 1u);
 }
 
 TEST(Cheat, SevenAndZeroDoNothingInADemo) {
@@ -137,7 +137,7 @@ TEST(Cheat, SevenAndZeroDoNothingInADemo) {
     t.game.Timer2 = {kDemoInterval, true};
     t.game.Command1_KeyPress(kKeyCheat);
     t.game.Command1_KeyPress(kKeyPause);
-    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_TRUE(t.dialogs.boxes.empty());
     EXPECT_FALSE(t.game.CheatOn);
     EXPECT_FALSE(t.game.Timer1.Enabled);
     // The demo's block can still be steered.
@@ -151,7 +151,7 @@ TEST(Exit, EscapeAndExitEndTheProgramAtOnce) {
     t.game.Command1_KeyPress(kKeyEscape);
     t.game.mnuExit_Click();
     EXPECT_EQ(t.program.ends, 2);
-    EXPECT_TRUE(t.dialogs.shown.empty());
+    EXPECT_TRUE(t.dialogs.boxes.empty());
 }
 
 }  // namespace

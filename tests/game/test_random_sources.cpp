@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
+#include "ui/clock_random.h"
 
 namespace huestack {
 namespace {

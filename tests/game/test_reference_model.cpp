@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "game/dropling_main.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 
 namespace huestack::testing {
 namespace {
@@ -40,6 +42,16 @@ struct Coverage {
 Coverage coverage;
 
 // --- The rules, literally -------------------------------------------------
+
+// The well as the rules keep it: three plain arrays that the steps below
+// change cell by cell, copied from the game's well before each tick.
+struct RulesWell {
+    Well::Cells Board;
+    Well::CellBlocks BoardShape;
+    std::vector<Block> Shape;
+
+    static RulesWell Of(const Well& well) { return {well.Board(), well.BoardShape(), well.Shape()}; }
+};
 
 bool TrimmedEmpty(const CellText& cell) {
     return cell.Text().find_first_not_of(' ') == std::string_view::npos;
@@ -89,24 +101,24 @@ const ReferenceScan kReferenceScans[] = {
 
 // Returns whether the tenth sweep still moved a block: the settling was cut
 // short.
-bool ReferenceDropEverything(DroplingMain& g) {
+bool ReferenceDropEverything(DroplingMain& g, RulesWell& w) {
     bool tenthSweepMoved = false;
     for (int sweep = 0; sweep < 10; ++sweep) {
         for (int r = 15; r >= 1; --r) {
             for (int c = 0; c <= 3; ++c) {
-                if (TrimmedEmpty(g.Board[c][r]) && !TrimmedEmpty(g.Board[c][r - 1])) {
+                if (TrimmedEmpty(w.Board[c][r]) && !TrimmedEmpty(w.Board[c][r - 1])) {
                     if (sweep == 9) tenthSweepMoved = true;
-                    WriteText(g.Board[c][r], g.Board[c][r - 1].Text());
-                    WriteText(g.Board[c][r - 1], "");
-                    g.Shape[g.BoardShape[c][r - 1]].Top += 360;
-                    g.BoardShape[c][r] = g.BoardShape[c][r - 1];
-                    g.BoardShape[c][r - 1] = 0;
+                    WriteText(w.Board[c][r], w.Board[c][r - 1].Text());
+                    WriteText(w.Board[c][r - 1], "");
+                    w.Shape[w.BoardShape[c][r - 1]].Top += 360;
+                    w.BoardShape[c][r] = w.BoardShape[c][r - 1];
+                    w.BoardShape[c][r - 1] = 0;
                 }
             }
         }
     }
     for (std::int32_t b = 0; b <= g.CurShape; ++b) {
-        Block& block = g.Shape[b];
+        Block& block = w.Shape[b];
         if (block.FillColor == 0x80000004) {
             block.FillColor = 0x00FFFF00;
             while (block.Top != -360) block.Top -= 360;
@@ -115,16 +127,16 @@ bool ReferenceDropEverything(DroplingMain& g) {
     return tenthSweepMoved;
 }
 
-bool ReferenceCheck4Matches(DroplingMain& g) {
+bool ReferenceCheck4Matches(DroplingMain& g, RulesWell& w) {
     for (const ReferenceScan& scan : kReferenceScans) {
         for (int i = scan.from; i >= scan.to; --i) {
             for (int c = 0; c <= (scan.everyColumn ? 3 : 0); ++c) {
                 const Cell anchor = scan.cell(0, i, c);
-                if (TrimmedEmpty(g.Board[anchor.col][anchor.row])) continue;
+                if (TrimmedEmpty(w.Board[anchor.col][anchor.row])) continue;
                 bool match = true;
                 for (int k = 1; k < scan.cells; ++k) {
                     const Cell other = scan.cell(k, i, c);
-                    if (!SameText(g.Board[other.col][other.row], g.Board[anchor.col][anchor.row])) {
+                    if (!SameText(w.Board[other.col][other.row], w.Board[anchor.col][anchor.row])) {
                         match = false;
                     }
                 }
@@ -135,39 +147,39 @@ bool ReferenceCheck4Matches(DroplingMain& g) {
                 g.MatchTallies.*scan.tally += 1;
                 for (int k = 0; k < scan.cells; ++k) {
                     const Cell cell = scan.cell(k, i, c);
-                    g.Shape[g.BoardShape[cell.col][cell.row]].FillColor = 0x80000004;
+                    w.Shape[w.BoardShape[cell.col][cell.row]].FillColor = 0x80000004;
                 }
                 for (int k = 0; k < scan.cells; ++k) {
                     const Cell cell = scan.cell(k, i, c);
-                    WriteText(g.Board[cell.col][cell.row], "");
+                    WriteText(w.Board[cell.col][cell.row], "");
                 }
             }
         }
     }
-    return ReferenceDropEverything(g);
+    return ReferenceDropEverything(g, w);
 }
 
-bool ReferenceNextLineOk(DroplingMain& g) {
-    const Block& block = g.Shape[g.CurShape];
+bool ReferenceNextLineOk(DroplingMain& g, const RulesWell& w) {
+    const Block& block = w.Shape[g.CurShape];
     g.CurCol = RoundHalfEven(block.Left / 720.0);
     g.CurRow = RoundHalfEven((block.Top + 360) / 360.0);
     if (g.CurRow == 16) return false;
-    return TrimmedEmpty(g.Board[g.CurCol][g.CurRow]);
+    return TrimmedEmpty(w.Board[g.CurCol][g.CurRow]);
 }
 
 // The spawn without its call of the chooser, drawing from `random`, a copy
 // of the game's own source taken before the tick.
-void ReferenceNextShape(DroplingMain& g, RandomPort& random) {
+void ReferenceNextShape(DroplingMain& g, RulesWell& w, RandomPort& random) {
     g.CurShape += 1;
     // How the pool grows is the game's own choice; the reference follows it.
-    if (g.CurShape >= static_cast<std::int32_t>(g.Shape.size())) g.Shape.resize(g.Shape.size() * 2);
+    if (g.CurShape >= static_cast<std::int32_t>(w.Shape.size())) w.Shape.resize(w.Shape.size() * 2);
     if (g.Timer1.Interval > 1) g.Timer1.Interval -= 1;
     g.LevelBlockCount += 1;
     if (g.LevelBlockCount == 40) {
         g.lblLevel.SetValue(g.lblLevel.Value() + 1);
         g.LevelBlockCount = 0;
     }
-    Block& block = g.Shape[g.CurShape];
+    Block& block = w.Shape[g.CurShape];
     random.Reseed();
     block.Left = static_cast<int>(random.Draw() * 4) * 720;
     block.Top = 0;
@@ -182,15 +194,15 @@ void ReferenceNextShape(DroplingMain& g, RandomPort& random) {
     g.lblScore.SetValue(g.lblScore.Value() + 50);
 }
 
-void ReferenceLockAndPasses(DroplingMain& g, bool counted = false) {
-    const Block& block = g.Shape[g.CurShape];
-    WriteText(g.Board[g.CurCol][g.CurRow - 1], std::to_string(block.FillColor));
-    g.BoardShape[g.CurCol][g.CurRow - 1] = g.CurShape;
+void ReferenceLockAndPasses(DroplingMain& g, RulesWell& w, bool counted = false) {
+    const Block& block = w.Shape[g.CurShape];
+    WriteText(w.Board[g.CurCol][g.CurRow - 1], std::to_string(block.FillColor));
+    w.BoardShape[g.CurCol][g.CurRow - 1] = g.CurShape;
     int removing = 0;
     bool cutShort = false;
     for (int pass = 0; pass < 5; ++pass) {
         const double runsBefore = g.lbl3InARow.Value() + g.lbl4InARow.Value();
-        cutShort = ReferenceCheck4Matches(g) || cutShort;
+        cutShort = ReferenceCheck4Matches(g, w) || cutShort;
         if (g.lbl3InARow.Value() + g.lbl4InARow.Value() > runsBefore) ++removing;
     }
     if (counted) {
@@ -201,46 +213,51 @@ void ReferenceLockAndPasses(DroplingMain& g, bool counted = false) {
 }
 
 // A tick of Timer1 with no boxes and no windows to show.
-void ReferenceTimer1Tick(DroplingMain& g, RandomPort& random) {
-    if (ReferenceNextLineOk(g)) {
-        g.Shape[g.CurShape].Top += 360;
+void ReferenceTimer1Tick(DroplingMain& g, RulesWell& w, RandomPort& random) {
+    if (ReferenceNextLineOk(g, w)) {
+        w.Shape[g.CurShape].Top += 360;
         return;
     }
     if (g.CurRow == 1) {
         for (std::int32_t i = 0; i <= g.CurShape; ++i) {
-            while (g.Shape[i].Top != -360) {
-                g.Shape[i].FillColor = 0x00FFFF00;
-                g.Shape[i].Top -= 360;
+            while (w.Shape[i].Top != -360) {
+                w.Shape[i].FillColor = 0x00FFFF00;
+                w.Shape[i].Top -= 360;
             }
         }
         g.Timer1.Enabled = false;
         g.mnuPause.Visible = false;
         return;
     }
-    ReferenceLockAndPasses(g, /*counted=*/true);
-    ReferenceNextShape(g, random);
+    ReferenceLockAndPasses(g, w, /*counted=*/true);
+    ReferenceNextShape(g, w, random);
 }
 
 // --- Comparing -----------------------------------------------------------
 
-std::string Difference(const DroplingMain& want, const DroplingMain& got) {
+std::string Difference(const DroplingMain& want, const RulesWell& wantWell, const DroplingMain& got) {
     std::ostringstream out;
+    const struct {
+        const Well::Cells& Board;
+        const Well::CellBlocks& BoardShape;
+        const std::vector<Block>& Shape;
+    } gotWell{got.TheWell().Board(), got.TheWell().BoardShape(), got.TheWell().Shape()};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (want.Board[c][r].Text() != got.Board[c][r].Text()) {
-                out << "Board(" << c << "," << r << ") \"" << got.Board[c][r].Text() << "\", rules say \""
-                    << want.Board[c][r].Text() << "\"; ";
+            if (wantWell.Board[c][r].Text() != gotWell.Board[c][r].Text()) {
+                out << "Board(" << c << "," << r << ") \"" << gotWell.Board[c][r].Text() << "\", rules say \""
+                    << wantWell.Board[c][r].Text() << "\"; ";
             }
-            if (want.BoardShape[c][r] != got.BoardShape[c][r]) {
-                out << "BoardShape(" << c << "," << r << ") " << got.BoardShape[c][r] << ", rules say "
-                    << want.BoardShape[c][r] << "; ";
+            if (wantWell.BoardShape[c][r] != gotWell.BoardShape[c][r]) {
+                out << "BoardShape(" << c << "," << r << ") " << gotWell.BoardShape[c][r] << ", rules say "
+                    << wantWell.BoardShape[c][r] << "; ";
             }
         }
     }
     if (want.CurShape != got.CurShape) out << "CurShape " << got.CurShape << " vs " << want.CurShape << "; ";
     for (std::int32_t b = 0; b <= std::min(want.CurShape, got.CurShape); ++b) {
-        const Block& w = want.Shape[b];
-        const Block& h = got.Shape[b];
+        const Block& w = wantWell.Shape[b];
+        const Block& h = gotWell.Shape[b];
         if (!(w == h)) {
             out << "block " << b << ": Left " << h.Left << " Top " << h.Top << " fill " << h.FillColor
                 << " visible " << h.Visible << ", rules say Left " << w.Left << " Top " << w.Top
@@ -279,30 +296,31 @@ public:
     Player(std::uint64_t seed, double greed) : choices_(seed), greed_(greed) {}
 
     const DroplingMain* expected = nullptr;
+    const RulesWell* expectedWell = nullptr;
     bool keepSpawnColumn = false;
     std::string failure;
     int compared = 0;
 
     void Demo(DroplingMain& game) override {
         if (expected != nullptr) {
-            Compare(*expected, game);
+            Compare(*expected, *expectedWell, game);
             expected = nullptr;
         }
         Place(game);
     }
 
-    void Compare(const DroplingMain& want, const DroplingMain& got) {
+    void Compare(const DroplingMain& want, const RulesWell& wantWell, const DroplingMain& got) {
         ++compared;
         if (!failure.empty()) return;
-        const std::string difference = Difference(want, got);
+        const std::string difference = Difference(want, wantWell, got);
         if (!difference.empty()) {
             failure = "after block " + std::to_string(want.CurShape) + ": " + difference;
         }
     }
 
     void Place(DroplingMain& game) {
-        if (!keepSpawnColumn) game.FallingBlock().Left = Choose(game) * kCellWidth;
-        while (game.NextLineOk()) game.FallingBlock().Top += kCellHeight;
+        if (!keepSpawnColumn) game.MoveFallingBlock(Choose(game) * kCellWidth, game.FallingBlock().Top);
+        while (game.NextLineOk()) game.MoveFallingBlock(game.FallingBlock().Left, game.FallingBlock().Top + kCellHeight);
     }
 
 private:
@@ -312,11 +330,13 @@ private:
         double bestGain = 0;
         for (int col = 0; col < kColumns; ++col) {
             DroplingMain trial = game;
-            trial.FallingBlock().Left = col * kCellWidth;
-            while (ReferenceNextLineOk(trial)) trial.FallingBlock().Top += kCellHeight;
+            RulesWell well = RulesWell::Of(game.TheWell());
+            Block& falling = well.Shape[trial.CurShape];
+            falling.Left = col * kCellWidth;
+            while (ReferenceNextLineOk(trial, well)) falling.Top += kCellHeight;
             if (trial.CurRow == 1) continue;
             const double before = trial.lblScore.Value();
-            ReferenceLockAndPasses(trial);
+            ReferenceLockAndPasses(trial, well);
             if (trial.lblScore.Value() - before > bestGain) {
                 bestGain = trial.lblScore.Value() - before;
                 best = col;
@@ -335,12 +355,14 @@ std::string PlayToTheEnd(DroplingMain& game, Player& player,
                          const std::function<std::unique_ptr<RandomPort>()>& copySpawns) {
     while (game.Timer1.Enabled) {
         DroplingMain expected = game;
+        RulesWell expectedWell = RulesWell::Of(game.TheWell());
         auto random = copySpawns();
-        ReferenceTimer1Tick(expected, *random);
+        ReferenceTimer1Tick(expected, expectedWell, *random);
         player.expected = &expected;
+        player.expectedWell = &expectedWell;
         const int before = player.compared;
         game.Timer1_Timer();
-        if (player.compared == before) player.Compare(expected, game);  // game over
+        if (player.compared == before) player.Compare(expected, expectedWell, game);  // game over
         player.expected = nullptr;
         if (!player.failure.empty()) return player.failure;
     }
@@ -359,8 +381,9 @@ TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
     coverage = {};
     for (std::uint64_t seed = 1; seed <= 160; ++seed) {
         SeededRandom spawns(seed);
+        QuietPorts quiet;
         Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
-        DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+        DroplingMain game(quiet.With(spawns, player));
         StartGame(game, player);
         const std::string failure = PlayToTheEnd(game, player, [&] {
             return std::make_unique<SeededRandom>(spawns);
@@ -379,13 +402,16 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
     ScriptedSpawns spawns({{0, 1}, {1, 1}, {2, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 2}, {3, 2}});
     Player player(1, 0);
     player.keepSpawnColumn = true;
-    DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+    QuietPorts quiet;
+    DroplingMain game(quiet.With(spawns, player));
     StartGame(game, player);
     while (game.CurShape < kInitialPoolSize + 200) {
         DroplingMain expected = game;
+        RulesWell expectedWell = RulesWell::Of(game.TheWell());
         ScriptedSpawns random = spawns;
-        ReferenceTimer1Tick(expected, random);
+        ReferenceTimer1Tick(expected, expectedWell, random);
         player.expected = &expected;
+        player.expectedWell = &expectedWell;
         game.Timer1_Timer();
         ASSERT_EQ(player.failure, "");
         ASSERT_TRUE(game.Timer1.Enabled);
@@ -401,35 +427,37 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         SeededRandom spawns(seed);
         SeededRandom well(seed + 1000);
         Player player(seed, 0.5);
-        DroplingMain game(GamePorts{&spawns, nullptr, nullptr, nullptr, nullptr, &player});
+        QuietPorts quiet;
+        DroplingMain game(quiet.With(spawns, player));
         game.mnuStart_Click();
         game.DemoOn = true;
         const double fill = 0.2 + 0.7 * well.Draw();
         const int colours = 1 + static_cast<int>(well.Draw() * kColourCount);  // few colours: many runs
-        game.ClearBoard();
-        game.CurShape = 1;
+        RulesWell w = RulesWell::Of(Well{});
+        std::int32_t last = 1;
         std::vector<std::int32_t> parked;
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
                 if (well.Draw() < 0.1) {
-                    const std::int32_t index = ++game.CurShape;
-                    game.Shape[index] = Block{c * kCellWidth, kParkedTop, kCyan, kMenuColour, kBorderSolid, 4, true};
+                    const std::int32_t index = ++last;
+                    w.Shape[index] = Block{c * kCellWidth, kParkedTop, kCyan, kMenuColour, kBorderSolid, 4, true};
                     parked.push_back(index);
                 }
                 if (well.Draw() >= (r == 0 ? fill / 8 : fill)) {
                     if (!parked.empty() && well.Draw() < 0.5) {
-                        game.BoardShape[c][r] = parked[static_cast<std::size_t>(well.Draw() * parked.size())];
+                        w.BoardShape[c][r] = parked[static_cast<std::size_t>(well.Draw() * parked.size())];
                     }
                     continue;
                 }
                 const int colour = 1 + static_cast<int>(well.Draw() * colours);
-                const std::int32_t index = ++game.CurShape;
-                game.Shape[index] = Block{c * kCellWidth, r * kCellHeight, kBlockColours[colour],
-                                          kMenuColour, kBorderSolid, 4, true};
-                game.Board[c][r].Assign(kBlockColourTexts[colour]);
-                game.BoardShape[c][r] = index;
+                const std::int32_t index = ++last;
+                w.Shape[index] = Block{c * kCellWidth, r * kCellHeight, kBlockColours[colour],
+                                       kMenuColour, kBorderSolid, 4, true};
+                w.Board[c][r].Assign(kBlockColourTexts[colour]);
+                w.BoardShape[c][r] = index;
             }
         }
+        game.SetWell(Well::FromParts(w.Board, w.BoardShape, w.Shape), last);
         game.NextShape();  // the hook places and drops the new block
         const std::string failure = PlayToTheEnd(game, player, [&] {
             return std::make_unique<SeededRandom>(spawns);

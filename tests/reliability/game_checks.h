@@ -16,7 +16,7 @@ namespace huestack::reliability {
 // top, every label shows its first value and no timer fires.
 inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
     if (game.CurShape != 0) return "CurShape is " + std::to_string(game.CurShape) + " before any game";
-    for (const Block& block : game.Shape) {
+    for (const Block& block : game.TheWell().Shape()) {
         if (block.Visible) return "a block is shown before any game";
     }
     if (game.Timer1.Fires() || game.Timer2.Fires()) return "a timer fires before any game";
@@ -24,8 +24,8 @@ inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
     return {};
 }
 
-// The score is 50 for every block after the first and the points of every
-// run removed; the run counters are the tallies summed; the level rises with
+// The score is the points of every block after the first and of every run
+// removed, by the game's table of points; the run counters are the tallies summed; the level rises with
 // every fortieth block; the removed blocks and the landed ones account for
 // every block spawned.
 inline std::string CounterDisagreement(const DroplingMain& game) {
@@ -33,8 +33,10 @@ inline std::string CounterDisagreement(const DroplingMain& game) {
     const std::int64_t fours = std::int64_t{t.Diag4} + t.Horiz4 + t.Vert4;
     const std::int64_t threes = std::int64_t{t.Diag3} + t.Horiz3 + t.Vert3;
     const std::int64_t spawned = game.CurShape - 1;
-    const double score = 50.0 * static_cast<double>(spawned - 1) + 2000.0 * static_cast<double>(fours) +
-                         1000.0 * (std::int64_t{t.Diag3} + t.Horiz3) + 250.0 * t.Vert3;
+    const double score = static_cast<double>(kPoints.Block) * static_cast<double>(spawned - 1) +
+                         static_cast<double>(std::int64_t{kPoints.Diag4} * t.Diag4 + std::int64_t{kPoints.Diag3} * t.Diag3 +
+                                             std::int64_t{kPoints.Horiz4} * t.Horiz4 + std::int64_t{kPoints.Horiz3} * t.Horiz3 +
+                                             std::int64_t{kPoints.Vert4} * t.Vert4 + std::int64_t{kPoints.Vert3} * t.Vert3);
     if (game.lblScore.Value() != score) {
         return "the score reads " + game.lblScore.Text() + " where its blocks and runs make " +
                std::to_string(static_cast<std::int64_t>(score));

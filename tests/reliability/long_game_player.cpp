@@ -104,7 +104,7 @@ double Best(const Well& well, const std::vector<int>& colours, std::size_t depth
 Well LongGamePlayer::Read(const DroplingMain& game) {
     Well well{};
     for (int col = 0; col < kColumns; ++col) {
-        for (int row = 0; row < kRows; ++row) well[col][row] = ColourIndexOf(game.Board[col][row]);
+        for (int row = 0; row < kRows; ++row) well[col][row] = ColourIndexOf(game.TheWell().Board()[col][row]);
     }
     return well;
 }
@@ -135,7 +135,7 @@ void LongGamePlayer::Demo(DroplingMain& game) {
     const int column = ChooseColumn(Read(game), colours);
     // The block stands in row 0, which never holds a landed block: the move
     // is one step, as the computer player makes it.
-    game.FallingBlock().Left = column * kCellWidth;
+    game.MoveFallingBlock(column * kCellWidth, game.FallingBlock().Top);
 }
 
 }  // namespace huestack::reliability

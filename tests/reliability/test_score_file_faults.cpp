@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_ports.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "table_check.h"
@@ -237,7 +239,8 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         // Blocks that all fall into column 0 and never match: game over at
         // the sixteenth.
         ScriptedSpawns spawns({{0, 1}, {0, 2}});
-        DroplingMain game(GamePorts{.random = &spawns, .dialogs = &boxes, .highScores = &book});
+        huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
+        DroplingMain game(ports.Game());
         game.Form_Load();
         if (game.lblHighScore.Value() <= 0) return "the best score was not read";
         game.mnuStart_Click();

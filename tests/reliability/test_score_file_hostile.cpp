@@ -18,6 +18,8 @@
 #include "child_run.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
+#include "tests/support/test_ports.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "table_check.h"
@@ -70,7 +72,8 @@ Seen Look(const fs::path& path) {
 // best score, the blank record, the top-ten test, and the High Scores window.
 std::string PlayOneGame(HighScoreBook& book, Boxes& boxes) {
     ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    DroplingMain game(GamePorts{.random = &spawns, .dialogs = &boxes, .highScores = &book});
+    huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
+    DroplingMain game(ports.Game());
     game.Form_Load();
     game.mnuStart_Click();
     for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();

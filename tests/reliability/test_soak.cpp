@@ -11,6 +11,7 @@
 
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
+#include "tests/support/test_ports.h"
 #include "game/random_sources.h"
 #include "game_checks.h"
 #include "game_ports.h"
@@ -60,11 +61,12 @@ class DemoSoak {
 public:
     DemoSoak()
         : player_(computer_),
-          game_(GamePorts{.random = &random_,
-                          .dialogs = &dialogs_,
-                          .windows = &windows_,
-                          .highScores = &table_,
-                          .placement = &player_}) {}
+          ports_({.random = &random_,
+                  .dialogs = &dialogs_,
+                  .windows = &windows_,
+                  .highScores = &table_,
+                  .placement = &player_}),
+          game_(ports_.Game()) {}
 
     std::string Play(std::uint64_t seed, bool fast, Figures& figures) {
         random_ = SeededRandom(seed);
@@ -116,7 +118,7 @@ public:
         checks_ += ticks + 1;
         ending_ = {game_.CurShape, game_.lblScore.Text(), game_.MatchTallies, {}};
         for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < kColumns; ++col) ending_.board += game_.Board[col][row].Text();
+            for (int col = 0; col < kColumns; ++col) ending_.board += game_.TheWell().Board()[col][row].Text();
         }
         return {};
     }
@@ -136,6 +138,7 @@ private:
     CountingTable table_;
     ComputerPlayer computer_;
     CountingPlayer player_;
+    huestack::testing::TestPorts ports_;
     DroplingMain game_;
     std::int64_t checks_ = 0;
     Ending ending_;
@@ -187,11 +190,12 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         CountingTable table;
         LongGamePlayer placer(random);
         CountingPlayer player(placer);
-        DroplingMain game(GamePorts{.random = &random,
-                                    .dialogs = &dialogs,
-                                    .windows = &windows,
-                                    .highScores = &table,
-                                    .placement = &player});
+        huestack::testing::TestPorts ports({.random = &random,
+                                            .dialogs = &dialogs,
+                                            .windows = &windows,
+                                            .highScores = &table,
+                                            .placement = &player});
+        DroplingMain game(ports.Game());
         std::mt19937_64 hands(seed);
 
         game.mnuStart_Click();
@@ -222,7 +226,7 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         const std::int64_t blocks = game.CurShape - 1;
         ASSERT_FALSE(game.BlockInPlay());
         EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
-        EXPECT_GT(static_cast<std::int64_t>(game.Shape.size()), blocks + 1) << "the pool holds every block";
+        EXPECT_GT(static_cast<std::int64_t>(game.TheWell().Shape().size()), blocks + 1) << "the pool holds every block";
         EXPECT_EQ(table.entryTests, 1);
         EXPECT_EQ(windows.highScores, 1);
         EXPECT_EQ(windows.subTotals, 1);

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "scores/high_score_entry.h"
 #include "scores/score_table.h"
@@ -188,8 +189,7 @@ protected:
 private:
     void Start() {
         window_.reset();
-        huestack::ui::MainWindowPorts ports;
-        ports.random = &random_;
+        huestack::ui::MainWindowPorts ports{.random = random_, .placement = player_};
         ports.dialogs = &boxes_;
         ports.program = &end_;
         ports.scoreFile = QString::fromStdString(path_.string());
@@ -369,6 +369,7 @@ private:
     std::filesystem::path path_;
     std::mt19937_64 pick_;
     huestack::SeededRandom random_;
+    huestack::ComputerPlayer player_;
     RandomBoxes boxes_;
     RecordedEnd end_;
     std::unique_ptr<DroplingMainWindow> window_;

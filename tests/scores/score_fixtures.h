@@ -20,6 +20,8 @@
 #include "scores/file_writer.h"
 #include "scores/high_score_record.h"
 
+#include "tests/support/gtest_dialogs.h"
+
 namespace huestack::testing {
 
 using Bytes = std::vector<unsigned char>;
@@ -84,54 +86,6 @@ protected:
 
     std::filesystem::path folder_;
     std::filesystem::path path_;
-};
-
-// Answers the boxes from queues and keeps every box it was shown.
-class ScriptedDialogs : public DialogPort {
-public:
-    struct Box {
-        std::string kind;  // "message", "yesno" or "text"
-        std::string text;
-        std::string title;
-        std::string defaultText;
-    };
-
-    // nullopt accepts the default text as it stands.
-    std::deque<std::optional<std::string>> textAnswers;
-    std::deque<bool> yesNoAnswers;
-    std::vector<Box> boxes;
-
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        boxes.push_back({"message", std::string(text), std::string(title), ""});
-    }
-    bool AskYesNo(std::string_view text, std::string_view title) override {
-        boxes.push_back({"yesno", std::string(text), std::string(title), ""});
-        if (yesNoAnswers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text;
-            return false;
-        }
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return answer;
-    }
-    std::string AskText(std::string_view prompt, std::string_view title,
-                        std::string_view defaultText) override {
-        boxes.push_back({"text", std::string(prompt), std::string(title), std::string(defaultText)});
-        if (textAnswers.empty()) {
-            ADD_FAILURE() << "unexpected text box: " << prompt;
-            return {};
-        }
-        const std::optional<std::string> answer = textAnswers.front();
-        textAnswers.pop_front();
-        return answer ? *answer : std::string(defaultText);
-    }
-
-    std::vector<Box> Messages() const {
-        std::vector<Box> messages;
-        std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(messages),
-                     [](const Box& box) { return box.kind == "message"; });
-        return messages;
-    }
 };
 
 // The disk fills up after `budget` bytes: a write gets what is left of the

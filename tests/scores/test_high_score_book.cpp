@@ -21,12 +21,13 @@ using testing::FullDiskWriter;
 using testing::NamesIn;
 using testing::ReadBytes;
 using testing::ScriptedDialogs;
+using testing::TestDialogs;
 using testing::WriteBytes;
 using Records = std::vector<HighScoreRecord>;
 
 class HighScoreBookTest : public testing::ScoreFolderTest {
 protected:
-    ScriptedDialogs dialogs_;
+    TestDialogs dialogs_;
     const Records annBobCalDee_ = {Entry("Ann", 300, 3), Entry("Bob", 900, 7), Entry("Cal", 300, 2),
                                    Entry("Dee", 500, 4)};
 

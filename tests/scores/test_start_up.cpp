@@ -9,8 +9,11 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
 #include "score_fixtures.h"
 #include "scores/high_score_book.h"
+#include "tests/support/drawn_well.h"
+#include "tests/support/test_ports.h"
 
 namespace huestack {
 namespace {
@@ -19,6 +22,7 @@ using testing::BytesOf;
 using testing::Entry;
 using testing::ReadBytes;
 using testing::ScriptedDialogs;
+using testing::TestDialogs;
 using testing::WriteBytes;
 
 // Opens the High Scores window the way the window's load does: sort and trim.
@@ -39,18 +43,18 @@ protected:
         ScoreFolderTest::SetUp();
         book_.emplace(path_, dialogs_);
         windows_.emplace(*book_);
-        GamePorts ports;
-        ports.random = &spawns_;
-        ports.dialogs = &dialogs_;
-        ports.windows = &*windows_;
-        ports.highScores = &*book_;
-        game_.emplace(ports);
+        ports_.emplace(testing::GivenPorts{.random = &spawns_,
+                                           .dialogs = &dialogs_,
+                                           .windows = &*windows_,
+                                           .highScores = &*book_});
+        game_.emplace(ports_->Game());
     }
 
-    ScriptedDialogs dialogs_;
+    TestDialogs dialogs_;
     ScriptedSpawns spawns_{{{0, 1}}};
     std::optional<HighScoreBook> book_;
     std::optional<TableWindows> windows_;
+    std::optional<testing::TestPorts> ports_;
     std::optional<DroplingMain> game_;
 };
 
@@ -71,9 +75,11 @@ TEST_F(GameWithScoresTest, StartUpShowsTheBestScoreAndLeavesTheFileAlone) {
 TEST_F(GameWithScoresTest, AGameThatMakesTheTopTenIsEnteredAndRanked) {
     game_->Form_Load();
     game_->mnuStart_Click();
-    // The first block stands in row 0 of column 0 and row 1 there is taken:
-    // the next tick ends the game.
-    game_->Board[0][1] = CellText("16711680");
+    // The falling block stands in row 0 of column 0 and row 1 there is
+    // taken: the next tick ends the game.
+    testing::LoadWell(*game_, {"B...", "....", "....", "....", "....", "....", "....", "....",
+                               "....", "....", "....", "....", "....", "....", "...."});
+    game_->NextShape();
     game_->lblScore.SetText("1250");
     game_->lblLevel.SetText("3");
     dialogs_.textAnswers = {"Ann"};

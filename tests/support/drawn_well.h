@@ -1,20 +1,52 @@
 #pragma once
-// Wells drawn as text for tests: 16 strings, top row first, one character per
-// column:  B blue, G green, K black, Y yellow, R red, W white, . empty.
-// Landed blocks are created in the pool the way a game leaves them: pool
-// index, Board text, BoardShape entry and position all agree.
+// Wells drawn as text for tests: the bottom rows of the well, top row first,
+// one character per column:  B blue, G green, K black, Y yellow, R red,
+// W white, . empty. The rows above the drawing are empty, so a drawing shows
+// only the rows that matter; all 16 may be given.
+// Landed blocks are made in a Well the way a game leaves them: pool index,
+// Board text, BoardShape entry and position all agree.
 
-#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/dropling_main.h"
+#include "game/well.h"
 
 namespace huestack::testing {
 
-using DrawnWell = std::array<std::string_view, kRows>;
+class DrawnWell {
+public:
+    DrawnWell() = default;
+    DrawnWell(std::initializer_list<std::string_view> rows) : rows_(rows) {
+        if (rows_.size() > kRows) throw std::invalid_argument("a well has 16 rows");
+        for (std::string_view row : rows_) {
+            if (row.size() != kColumns) throw std::invalid_argument("a row has 4 cells");
+        }
+    }
+
+    // Row `row` of the well, 0 at the top: '.' cells above the drawing.
+    char At(int col, int row) const {
+        const int first = kRows - static_cast<int>(rows_.size());
+        return row < first ? '.' : rows_[static_cast<std::size_t>(row - first)][col];
+    }
+    // All 16 rows, top first.
+    std::vector<std::string> Full() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < kRows; ++row) {
+            std::string line;
+            for (int col = 0; col < kColumns; ++col) line += At(col, row);
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+private:
+    std::vector<std::string_view> rows_;
+};
 
 inline int ColourIndexOf(char letter) {
     switch (letter) {
@@ -36,37 +68,45 @@ inline char LetterOf(const CellText& cell) {
     return '?';
 }
 
-// Replaces the well's contents by the drawing. The blocks take pool indices
-// from 2 up, row by row from the top; CurShape ends on the last of them, so
-// the next spawn takes a fresh block.
-inline void LoadWell(DroplingMain& game, const DrawnWell& well) {
-    game.ClearBoard();
-    game.HideUsedBlocks();
-    game.CurShape = 1;
+// A well holding the drawing. The blocks take pool indices from 2 up, row by
+// row from the top; `last` is the last of them (1 for an empty drawing).
+struct BuiltWell {
+    Well well;
+    std::int32_t last = kFirstGameBlock - 1;
+};
+
+inline BuiltWell BuildWell(const DrawnWell& drawing) {
+    BuiltWell built;
     for (int row = 0; row < kRows; ++row) {
-        if (well[row].size() != kColumns) throw std::invalid_argument("a row has 4 cells");
         for (int col = 0; col < kColumns; ++col) {
-            const char letter = well[row][col];
+            const char letter = drawing.At(col, row);
             if (letter == '.') continue;
-            const int index = ColourIndexOf(letter);
-            const std::int32_t block = ++game.CurShape;
-            game.Shape[block] = Block{col * kCellWidth, row * kCellHeight, kBlockColours[index],
-                                      kMenuColour,      kBorderSolid,      4,
-                                      true};
-            game.Board[col][row].Assign(kBlockColourTexts[index]);
-            game.BoardShape[col][row] = block;
+            const std::int32_t block = ++built.last;
+            built.well.Spawn(block, col * kCellWidth, kBlockColours[ColourIndexOf(letter)]);
+            built.well.MoveBlock(block, col * kCellWidth, row * kCellHeight);
+            built.well.Land(block);
         }
     }
+    return built;
 }
 
-inline std::vector<std::string> DrawWell(const DroplingMain& game) {
+// Replaces the game's well by the drawing; CurShape ends on its last block,
+// so the next spawn takes a fresh block.
+inline void LoadWell(DroplingMain& game, const DrawnWell& drawing) {
+    const BuiltWell built = BuildWell(drawing);
+    game.SetWell(built.well, built.last);
+}
+
+inline std::vector<std::string> DrawWell(const Well& well) {
     std::vector<std::string> rows;
     for (int row = 0; row < kRows; ++row) {
         std::string line;
-        for (int col = 0; col < kColumns; ++col) line += LetterOf(game.Board[col][row]);
+        for (int col = 0; col < kColumns; ++col) line += LetterOf(well.Board()[col][row]);
         rows.push_back(line);
     }
     return rows;
 }
+
+inline std::vector<std::string> DrawWell(const DroplingMain& game) { return DrawWell(game.TheWell()); }
 
 }  // namespace huestack::testing

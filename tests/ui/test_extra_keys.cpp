@@ -100,7 +100,7 @@ private slots:
         DroplingMainWindow& w = *rig.window;
         w.show();
         w.mnuStart_Click();
-        const huestack::Block& first = rig.Game().Shape[2];
+        const huestack::Block& first = rig.Game().TheWell().Shape()[2];
         QTest::keyClick(w.Command1(), Qt::Key_Left);
         QCOMPARE(first.Left, 0);
         QTest::keyClick(w.Command1(), Qt::Key_Right, kPad);  // pad 6, Num Lock off
@@ -122,7 +122,7 @@ private slots:
         w.Timer1_Timer();
         QCOMPARE(rig.Game().CurShape, 3);
         QTest::keyClick(w.Command1(), Qt::Key_Clear, kPad);
-        QCOMPARE(rig.Game().Shape[3].Top, 15 * 360);
+        QCOMPARE(rig.Game().TheWell().Shape()[3].Top, 15 * 360);
     }
 };
 

@@ -19,6 +19,10 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
+#include "tests/support/drawn_well.h"
+#include "tests/support/qtest_dialogs.h"
+#include "tests/support/test_ports.h"
 #include "scores/high_score_book.h"
 #include "ui/fonts.h"
 #include "ui/high_scores_window.h"
@@ -31,40 +35,7 @@ using huestack::ui::Dropling2;
 
 namespace {
 
-class ScriptedDialogs : public huestack::DialogPort {
-public:
-    struct Box {
-        QString text;
-        QString title;
-    };
-    std::deque<bool> yesNoAnswers;
-    std::deque<std::string> textAnswers;
-    std::vector<Box> messages;
-    std::vector<Box> questions;
-
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        messages.push_back({Q(text), Q(title)});
-    }
-    bool AskYesNo(std::string_view text, std::string_view title) override {
-        questions.push_back({Q(text), Q(title)});
-        if (yesNoAnswers.empty()) return false;
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return answer;
-    }
-    std::string AskText(std::string_view prompt, std::string_view title, std::string_view) override {
-        questions.push_back({Q(prompt), Q(title)});
-        if (textAnswers.empty()) return {};
-        std::string answer = textAnswers.front();
-        textAnswers.pop_front();
-        return answer;
-    }
-
-private:
-    static QString Q(std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-};
+using ScriptedDialogs = huestack::testing::TestDialogs;
 
 HighScoreRecord Entry(std::string_view name, std::int32_t score, std::int16_t level) {
     HighScoreRecord record;
@@ -98,7 +69,8 @@ struct Table {
     std::string path = folder.filePath(QStringLiteral("scores/DroplingHighScore.dat")).toStdString();
     ScriptedDialogs dialogs;
     huestack::SeededRandom random{7};
-    DroplingMain game{{&random, &dialogs}};
+    huestack::testing::TestPorts ports{{.random = &random, .dialogs = &dialogs}};
+    DroplingMain game{ports.Game()};
     HighScoreBook book{path, dialogs};
 
     explicit Table(const std::vector<HighScoreRecord>& records) {
@@ -150,7 +122,7 @@ void TestHighScoresWindow::drawsTheRankedTableAndSortsTheFile() {
                                            kAnnBobCalDee[2]};
     sorted.insert(sorted.end(), 6, Entry("Ann", 0, 3));
     QVERIFY(HighScoreFile(table.path).Read().records == sorted);
-    QVERIFY(table.dialogs.messages.empty());
+    QVERIFY(table.dialogs.Messages().empty());
 }
 
 void TestHighScoresWindow::itemsStandAtTheirTabColumns() {
@@ -265,10 +237,9 @@ void TestHighScoresWindow::clearScoresAnsweredNoChangesNothing() {
 
     window->findChild<QAction*>(QStringLiteral("mnuClearScores"))->trigger();
 
-    QCOMPARE(table.dialogs.questions.size(), std::size_t{1});
-    QCOMPARE(table.dialogs.questions[0].text,
-             QStringLiteral("Are you sure you want to clear all the scores?"));
-    QCOMPARE(table.dialogs.questions[0].title, QStringLiteral("Clear Scores"));
+    QCOMPARE(table.dialogs.Questions().size(), std::size_t{1});
+    QCOMPARE(table.dialogs.Questions()[0].text, "Are you sure you want to clear all the scores?");
+    QCOMPARE(table.dialogs.Questions()[0].title, "Clear Scores");
     QVERIFY(!WindowGone(window));
     QCOMPARE(FileBytes(table.path), sorted);
     QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
@@ -333,9 +304,9 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     std::unique_ptr<Dropling2> window(table.Open());
 
     QCOMPARE(window->Rows().size(), std::size_t{2});
-    QCOMPARE(table.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(table.dialogs.messages[0].title, QStringLiteral("High Scores"));
-    QVERIFY(table.dialogs.messages[0].text.contains(QString::fromStdString(table.path)));
+    QCOMPARE(table.dialogs.Messages().size(), std::size_t{1});
+    QCOMPARE(table.dialogs.Messages()[0].title, "High Scores");
+    QVERIFY(table.dialogs.Messages()[0].text.find(table.path) != std::string::npos);
     QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("1234"));
 }
 
@@ -358,21 +329,25 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     Table table(kAnnBobCalDee);
     WindowOpener windows(table.book, table.dialogs);
     huestack::ScriptedSpawns spawns({{2, 4}});
-    DroplingMain game({&spawns, &table.dialogs, &windows, nullptr, &table.book});
+    huestack::testing::TestPorts ports(
+        {.random = &spawns, .dialogs = &table.dialogs, .windows = &windows, .highScores = &table.book});
+    DroplingMain game(ports.Game());
     windows.game = &game;
 
     game.Form_Load();
     game.mnuStart_Click();
-    // Row 1 under the first block is taken: the next tick ends the game.
-    game.Board[2][1] = huestack::CellText("255");
+    // Row 1 under the next block is taken: the tick after it ends the game.
+    huestack::testing::LoadWell(game, {"..R.", "....", "....", "....", "....", "....", "....", "....",
+                                       "....", "....", "....", "....", "....", "....", "...."});
+    game.NextShape();
     game.lblScore.SetText("600");
     game.lblLevel.SetText("2");
     table.dialogs.textAnswers = {"Eve"};
 
     game.Timer1_Timer();
 
-    QCOMPARE(table.dialogs.questions.size(), std::size_t{1});
-    QVERIFY(table.dialogs.questions[0].text.startsWith(QStringLiteral("Congradulations!")));
+    QCOMPARE(table.dialogs.Questions().size(), std::size_t{1});
+    QVERIFY(table.dialogs.Questions()[0].text.starts_with("Congradulations!"));
     QVERIFY(windows.window != nullptr);
     const auto& rows = windows.window->Rows();
     QCOMPARE(rows.size(), std::size_t{7});

@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "ui/dropling_main_window.h"
 
@@ -224,8 +225,8 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     QVERIFY(scores.isValid());
     huestack::SeededRandom random(3);
     CountingProgram program;
-    huestack::ui::MainWindowPorts ports;
-    ports.random = &random;
+    huestack::ComputerPlayer player;
+    huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.program = &program;
     ports.scoreFile = scores.filePath("DroplingHighScore.dat");
     huestack::ui::DroplingMainWindow mainWindow(ports);

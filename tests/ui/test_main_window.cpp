@@ -132,7 +132,7 @@ private slots:
         DroplingMainWindow& w = *rig.window;
         QSignalSpy pressed(w.Command1(), &QPushButton::clicked);
         w.mnuStart_Click();
-        const huestack::Block& first = rig.Game().Shape[2];
+        const huestack::Block& first = rig.Game().TheWell().Shape()[2];
         QCOMPARE(first.Left, 720);
         Key(w, '4');
         QCOMPARE(first.Left, 0);
@@ -145,21 +145,21 @@ private slots:
         QCOMPARE(first.Top, 15 * 360);
         QCOMPARE(rig.Game().CurShape, 2);  // resting, not locked
         w.Timer1_Timer();
-        QCOMPARE(rig.Game().Board[2][15].Text(), "255       ");
+        QCOMPARE(rig.Game().TheWell().Board()[2][15].Text(), "255       ");
         QCOMPARE(rig.Game().CurShape, 3);
         QCOMPARE(LabelText(w, "lblScore"), "50");
 
         // Space drops too, and never presses the button.
         QTest::keyClick(w.Command1(), Qt::Key_Space);
-        QCOMPARE(rig.Game().Shape[3].Top, 15 * 360);
+        QCOMPARE(rig.Game().TheWell().Shape()[3].Top, 15 * 360);
         QCOMPARE(pressed.count(), 0);
 
         // A key the game does not know changes nothing.
-        const huestack::Block before = rig.Game().Shape[3];
+        const huestack::Block before = rig.Game().TheWell().Shape()[3];
         QTest::keyClick(w.Command1(), Qt::Key_A);
         QTest::keyClick(w.Command1(), Qt::Key_Up);
         QTest::keyClick(w.Command1(), Qt::Key_Return);
-        QVERIFY(rig.Game().Shape[3] == before);
+        QVERIFY(rig.Game().TheWell().Shape()[3] == before);
         QCOMPARE(pressed.count(), 0);
     }
 
@@ -167,7 +167,7 @@ private slots:
         Rig rig({{0, 2}});
         DroplingMainWindow& w = *rig.window;
         w.mnuStart_Click();
-        const huestack::Block& block = rig.Game().Shape[2];
+        const huestack::Block& block = rig.Game().TheWell().Shape()[2];
         QCOMPARE(block.Top, 0);
         // 299 ms a row: within a couple of seconds it has fallen a few rows.
         QTRY_VERIFY_WITH_TIMEOUT(block.Top >= 2 * 360, 3000);

@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/ports.h"
 #include "game/random_sources.h"
+#include "tests/support/scripted_spawns.h"
+#include "tests/support/qtest_dialogs.h"
 #include "ui/dropling_main_window.h"
 
 namespace test {
@@ -26,45 +29,17 @@ inline QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-class ScriptedDialogs final : public huestack::DialogPort {
+// The shared scripted boxes; each notes whether the window's timers ran
+// while it was open.
+class ScriptedDialogs final : public huestack::testing::TestDialogs {
 public:
-    struct Box {
-        QString kind;  // "message", "yesno" or "text"
-        QString text;
-        QString title;
-        bool timer1Running;
-        bool timer2Running;
-    };
-
+    ScriptedDialogs() {
+        whileOpen = [this](Box& box) {
+            box.timer1Running = window != nullptr && window->Timer1().isActive();
+            box.timer2Running = window != nullptr && window->Timer2().isActive();
+        };
+    }
     const huestack::ui::DroplingMainWindow* window = nullptr;
-    std::deque<bool> yesNoAnswers;
-    std::deque<std::string> textAnswers;
-    std::vector<Box> boxes;
-
-    void ShowMessage(std::string_view text, std::string_view title) override {
-        Record("message", text, title);
-    }
-    bool AskYesNo(std::string_view text, std::string_view title) override {
-        Record("yesno", text, title);
-        if (yesNoAnswers.empty()) return false;
-        const bool answer = yesNoAnswers.front();
-        yesNoAnswers.pop_front();
-        return answer;
-    }
-    std::string AskText(std::string_view prompt, std::string_view title, std::string_view) override {
-        Record("text", prompt, title);
-        if (textAnswers.empty()) return {};
-        std::string answer = textAnswers.front();
-        textAnswers.pop_front();
-        return answer;
-    }
-
-private:
-    void Record(const char* kind, std::string_view text, std::string_view title) {
-        const bool t1 = window != nullptr && window->Timer1().isActive();
-        const bool t2 = window != nullptr && window->Timer2().isActive();
-        boxes.push_back({kind, Q(text), Q(title), t1, t2});
-    }
 };
 
 class CountedExit final : public huestack::ProgramPort {
@@ -97,8 +72,7 @@ struct Rig {
                  std::int32_t best = 0, bool ownWindows = false)
         : spawns(std::move(spawns)) {
         table.best = best;
-        huestack::ui::MainWindowPorts ports;
-        ports.random = &this->spawns;
+        huestack::ui::MainWindowPorts ports{.random = this->spawns, .placement = player};
         ports.dialogs = &dialogs;
         ports.program = &program;
         ports.highScores = &table;
@@ -112,6 +86,7 @@ struct Rig {
 
     QTemporaryDir folder;
     huestack::ScriptedSpawns spawns;
+    huestack::ComputerPlayer player;
     ScriptedDialogs dialogs;
     CountedExit program;
     CountedWindows windows;

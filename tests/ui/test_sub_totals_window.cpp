@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "tests/support/test_ports.h"
 #include "ui/fonts.h"
 #include "ui/sub_totals_window.h"
 
@@ -47,13 +49,16 @@ QStringList Figures(QWidget* window) {
 // A game as the window sees it; nothing is played through it.
 struct IdleGame {
     SeededRandom random{1};
-    DroplingMain game{{&random}};
+    huestack::testing::TestPorts ports{{.random = &random}};
+    DroplingMain game{ports.Game()};
 };
 
 struct PlayedGame {
     explicit PlayedGame(std::uint64_t seed) : random(seed) {}
     SeededRandom random;
-    DroplingMain game{{&random}};
+    huestack::ComputerPlayer player;
+    huestack::testing::TestPorts ports{{.random = &random, .placement = &player}};
+    DroplingMain game{ports.Game()};
 };
 
 bool WindowGone(const QPointer<QWidget>& window) {

@@ -1,0 +1,49 @@
+// New Game and the two demo commands: one reset, in one order, for all three.
+// They differ in the flags they set, in whether the Pause item is offered,
+// and in the timer that drives the game: Timer1 from 300 ms for the player,
+// Timer2 at 50 ms for a demo.
+
+#include "game/dropling_main.h"
+
+namespace huestack {
+
+void DroplingMain::StartGame(GameMode mode) {
+    const bool demo = mode != GameMode::Player;
+
+    MatchTallies = {};
+    LevelBlockCount = 0;
+    DemoFast = mode == GameMode::FastDemo;
+    DemoOn = demo;
+    // A cheat mode left on by the abandoned game would hand every block to
+    // the chooser a second time.
+    CheatOn = false;
+    // New Game's window gives Command1 the keyboard focus once this returns.
+    // Both timers stop before anything is read or reset: the best-score read
+    // may open a box, and no tick of the abandoned game may run inside it,
+    // nor on a half-cleared well.
+    Timer1.Enabled = false;
+    Timer2.Enabled = false;
+    GetHighScore();
+    mnuPause.Visible = !demo;
+    well_.ClearBoard();
+    // The blocks of the game being abandoned.
+    well_.HideBlocks(CurShape);
+    CurShape = 1;
+    lbl3InARow.SetText("0");
+    lbl4InARow.SetText("0");
+    lblLevel.SetText("1");
+    if (demo) {
+        // Timer1's interval is left alone: the demo runs at 50 ms whatever
+        // the level, and only a player's game starts Timer1 afresh.
+        Timer2.Interval = kDemoInterval;
+        Timer2.Enabled = true;
+    } else {
+        Timer1.Interval = kPlayerStartInterval;
+        Timer1.Enabled = true;
+    }
+    NextShape();
+    // The first block's points go: the score shows 0 while it falls.
+    lblScore.SetText("0");
+}
+
+}  // namespace huestack
