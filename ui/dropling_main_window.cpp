@@ -18,6 +18,7 @@
 #include "ui/before_each_box.h"
 #include "ui/colour_picture.h"
 #include "ui/fonts.h"
+#include "ui/frame_rules.h"
 #include "ui/frame_shape.h"
 #include "ui/game_icon.h"
 #include "ui/immediate_exit.h"
@@ -27,6 +28,7 @@
 #include "ui/twips.h"
 #include "ui/value_label.h"
 #include "ui/well_view.h"
+#include "ui/x11_hints.h"
 
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
@@ -190,6 +192,8 @@ void DroplingMainWindow::BuildWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    KeepFrameRules(*this, {.functions = kMotifMove | kMotifResize | kMotifMinimise | kMotifClose,
+                           .taskbarEntry = true});
 
     // The client area holds its controls at fixed places; a larger window
     // just shows more of it, Command1 included.
