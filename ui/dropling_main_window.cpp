@@ -28,6 +28,7 @@
 #include "ui/twips.h"
 #include "ui/value_label.h"
 #include "ui/well_view.h"
+#include "ui/window_order.h"
 #include "ui/x11_hints.h"
 
 #include "ai/demo_games.h"
@@ -428,7 +429,8 @@ void DroplingMainWindow::ShowSubTotals() {
         MakeSecondary(window);
         subTotalsWindow_ = window;
     }
-    BringUp(subTotalsWindow_);
+    // At game over it is shown second and comes out on top of High Scores.
+    BringUpOver(subTotalsWindow_, highScoresWindow_);
 }
 
 void DroplingMainWindow::ShowHowToPlay() {

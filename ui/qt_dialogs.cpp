@@ -1,8 +1,11 @@
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace huestack::ui {
 
@@ -12,10 +15,30 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The width a box needs for the window manager to show its whole title.
+// Managers draw the title in a bold face of their own, often larger than the
+// box's, between an icon on the left and the buttons on the right; Qt allows
+// the title only its width in the box's face plus 50 pixels, which cut
+// "Huestack Cheater" short under openbox and xfwm4.
+int TitleWidth(const QWidget& box, const QString& title) {
+    QFont face = box.font();
+    face.setBold(true);
+    face.setPointSizeF(face.pointSizeF() * 1.25);
+    constexpr int kIconAndButtons = 130;
+    return QFontMetrics(face).horizontalAdvance(title) + kIconAndButtons;
+}
+
 int RunBox(QWidget* parent, std::string_view text, std::string_view title,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    // A message box fixes its own size from its layout's minimum width, so
+    // the room for the title goes into the layout as an empty row.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box.exec();
 }
 
@@ -40,11 +63,15 @@ bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
 
 std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
                                std::string_view defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(Parent(), FromUtf8(title), FromUtf8(prompt),
-                                               QLineEdit::Normal, FromUtf8(defaultText), &ok);
-    if (!ok) return {};
-    return text.toStdString();
+    QInputDialog box(Parent());
+    box.setWindowTitle(FromUtf8(title));
+    box.setLabelText(FromUtf8(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(FromUtf8(defaultText));
+    box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
+    if (box.exec() != QDialog::Accepted) return {};
+    return box.textValue().toStdString();
 }
 
 }  // namespace huestack::ui

@@ -39,7 +39,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The 32-bit items of a window property of the given type; empty when the

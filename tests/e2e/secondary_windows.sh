@@ -19,8 +19,7 @@ _window_shown() { e2e_game_running && GAME_WID=$(_titled "$1") && [ -n "$GAME_WI
 # wait_titled TITLE: sets GAME_WID to that window and gives it the keyboard.
 wait_titled() {
   e2e_until 5 _window_shown "$1" || e2e_fail "no window \"$1\" within 5 s"
-  xdotool windowfocus --sync "$GAME_WID" 2>/dev/null || xdotool windowfocus "$GAME_WID"
-  sleep 0.3
+  e2e_focus "$GAME_WID"
   e2e_log "window \"$1\" is $GAME_WID"
 }
 wait_gone() {
@@ -49,13 +48,11 @@ e2e_start_game "$game"
 wait_titled Huestack
 
 # --- Sub Totals: Options, second item --------------------------------------
-e2e_key alt+o
-sleep 0.3
-e2e_key Down Return
+e2e_menu alt+o Down Return
 wait_titled "Sub Totals"
 # 5220 x 3270 twips at left 2130, top 2010.
 expect_geometry 142 134 348 218
-e2e_screenshot sub-totals.png
+e2e_settled_screenshot sub-totals.png
 e2e_log "Sub Totals: $SHOT"
 # The first line's text, its count "0" and its points "0".
 has_ink "$SHOT" $((142 + 24)) $((134 + 16)) 130 18 || e2e_fail "no text where \"4 in a row diagonal : \" belongs ($SHOT)"
@@ -69,13 +66,11 @@ e2e_game_running || e2e_fail "Escape in Sub Totals reached the game and ended it
 
 # --- How to Play: Help, second item -----------------------------------------
 wait_titled Huestack
-e2e_key alt+h
-sleep 0.3
-e2e_key Down Return
+e2e_menu alt+h Down Return
 wait_titled "How to Play Huestack"
 # 4185 x 3435 twips at left 2610, top 765.
 expect_geometry 174 51 279 229
-e2e_screenshot how-to-play.png
+e2e_settled_screenshot how-to-play.png
 e2e_log "How to Play: $SHOT"
 # The free strips left (8 px), right (6 px) and at the bottom (4 px), and a
 # place between two key lines.
@@ -91,6 +86,7 @@ has_ink "$SHOT" $((174 + 8)) $((51 + 160)) 138 17 || e2e_fail "no \"5 or Spaceba
 # the window open.
 e2e_key 5 4 6 0 space 7
 xdotool mousemove $((174 + 60)) $((51 + 20)) click 1
+# Time for a close or an end of the game that must not come.
 sleep 0.5
 _window_gone "How to Play Huestack" && e2e_fail "How to Play closed on a key or a click on its text"
 e2e_game_running || e2e_fail "the game ended while How to Play was open (see game.log)"
