@@ -169,7 +169,15 @@ void Dropling2::Form_Load() {
 }
 
 void Dropling2::mnuClearScores_Click() {
-    if (!dialogs_.AskYesNo(kClearQuestion, kClearTitle)) return;
+    if (!dialogs_.AskYesNo(kClearQuestion, kClearTitle)) {
+        // The menu bar that the item was picked from took the keyboard for
+        // the pick and, with a box in between, keeps it; Escape would then
+        // only reach the menu bar. The window takes it back once the pick
+        // is over.
+        QMetaObject::invokeMethod(
+            this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        return;
+    }
     // A table that could not be cleared is still the table shown, so the
     // window stays open on it; the book has said why.
     if (!book_.ClearScores()) return;

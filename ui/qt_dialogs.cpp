@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace huestack::ui {
@@ -13,6 +14,17 @@ namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Runs a box and gives the keyboard back to the window it was opened over.
+// Left to itself, the keyboard went to the main window (under openbox) or to
+// no window (on a bare X server) when a box over High Scores closed, and an
+// Escape meant for High Scores ended the game.
+int RunModal(QDialog& box, QWidget* over) {
+    const QPointer<QWidget> owner(over);
+    const int result = box.exec();
+    if (owner && owner->isVisible()) owner->activateWindow();
+    return result;
 }
 
 // The width a box needs for the window manager to show its whole title.
@@ -39,7 +51,7 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    return box.exec();
+    return RunModal(box, parent);
 }
 
 }  // namespace
@@ -70,7 +82,7 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(FromUtf8(defaultText));
     box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
-    if (box.exec() != QDialog::Accepted) return {};
+    if (RunModal(box, box.parentWidget()) != QDialog::Accepted) return {};
     return box.textValue().toStdString();
 }
 

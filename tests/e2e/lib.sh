@@ -40,6 +40,7 @@ e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
 
 e2e_fail() {
   e2e_log "FAIL: $*"
+  [ -n "$XVFB_PID" ] && import -window root "$E2E_ARTIFACTS/failure.png" 2>/dev/null
   e2e_log "screenshots and logs: $E2E_ARTIFACTS"
   exit 1
 }
@@ -174,7 +175,9 @@ e2e_focus() {
   else
     xdotool windowfocus "$1" 2>/dev/null
   fi
-  e2e_until 5 _e2e_has_focus "$1" || e2e_fail "window $1 did not get the keyboard focus"
+  e2e_until 5 _e2e_has_focus "$1" ||
+    { e2e_game_running || e2e_fail "the game ended (see game.log)"
+      e2e_fail "window $1 did not get the keyboard focus"; }
 }
 
 # e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped,
