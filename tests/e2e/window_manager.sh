@@ -10,6 +10,15 @@ game=${1:?usage: window_manager.sh /path/to/huestack openbox|xfwm4}
 wm=${2:?usage: window_manager.sh /path/to/huestack openbox|xfwm4}
 e2e_need xprop xwininfo wmctrl compare
 
+# A fault of the windows is noted and the test goes on, so that one run names
+# every fault; the test fails at its end. Anything that stops the test from
+# going on fails it at once (e2e_fail).
+FAULTS=0
+fault() {
+  e2e_log "FAULT: $*"
+  FAULTS=$((FAULTS + 1))
+}
+
 MOTIF_MOVE=0x04
 MOTIF_MAXIMISE=0x10
 
@@ -18,16 +27,17 @@ MOTIF_MAXIMISE=0x10
 # Windows of the game by their exact title; top-level windows only.
 titled_all() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null; }
 is_transient() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; }
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
 # window TITLE: the game's window of that title (not a box of the same title).
 window() {
   local w
-  for w in $(titled_all "$1"); do is_transient "$w" || { echo "$w"; return 0; }; done
+  for w in $(titled_all "$1"); do is_dialog "$w" || { echo "$w"; return 0; }; done
   return 1
 }
-# box TITLE: a modal box of that title (boxes are transient for their owner).
+# box TITLE: a modal box of that title.
 box() {
   local w
-  for w in $(titled_all "$1"); do is_transient "$w" && { echo "$w"; return 0; }; done
+  for w in $(titled_all "$1"); do is_dialog "$w" && { echo "$w"; return 0; }; done
   return 1
 }
 _window_shown() { e2e_game_running && [ -n "$(window "$1")" ]; }
@@ -95,13 +105,13 @@ expect_drag_moves() {
 expect_drag_refused() {
   local before functions
   functions=$(motif_functions "$1")
-  (( functions & MOTIF_MOVE )) && e2e_fail "$2 offers the move function (Motif functions $functions)"
+  (( functions & MOTIF_MOVE )) && fault "$2 offers the move function (Motif functions $functions)"
   e2e_settled_screenshot "before-drag-${2// /-}.png"
   before=$(place_of "$1")
   drag_title "$1"
   # A manager that moves windows does so while the drag goes on.
   sleep 0.5
-  [ "$(place_of "$1")" = "$before" ] || e2e_fail "$wm moved $2 from $before to $(place_of "$1") by a drag"
+  [ "$(place_of "$1")" = "$before" ] || fault "$wm moved $2 from $before to $(place_of "$1") by a drag"
   e2e_log "$2 stayed at $before when dragged (Motif functions $functions)"
 }
 
@@ -157,7 +167,7 @@ expect_whole_title() {
   frame_of "$wid"
   result=$(compare -metric AE -fuzz 6% -subimage-search "$bar" "$ref" null: 2>&1 | head -n 1)
   e2e_log "\"$title\" in its box (frame $((ABS_W + EXT_L + EXT_R)) px wide): $result"
-  [[ $result =~ ^0\  ]] || e2e_fail "the box \"$title\" does not show its whole title ($bar against $ref)"
+  [[ $result =~ ^0\  ]] || fault "the box \"$title\" does not show its whole title ($bar against $ref)"
 }
 
 _box_up() { [ -n "$(box "$1")" ]; }
@@ -190,7 +200,7 @@ set_title "$main" Huestack
 
 # --- The main window: sizable, minimisable, never maximised ---------------------------
 functions=$(motif_functions "$main")
-(( functions & MOTIF_MAXIMISE )) && e2e_fail "the main window offers maximise (Motif functions $functions)"
+(( functions & MOTIF_MAXIMISE )) && fault "the main window offers maximise (Motif functions $functions)"
 frame_of "$main"
 normal="$ABS_X,$ABS_Y ${ABS_W}x$ABS_H"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
@@ -199,8 +209,11 @@ _normal_again() {
   frame_of "$main"
   ! net_wm_state "$main" | grep -q MAXIMIZED && [ "$ABS_X,$ABS_Y ${ABS_W}x$ABS_H" = "$normal" ]
 }
-e2e_until 3 _normal_again ||
-  e2e_fail "a maximise left the main window at $ABS_X,$ABS_Y ${ABS_W}x$ABS_H ($(net_wm_state "$main")), not $normal"
+if ! e2e_until 3 _normal_again; then
+  fault "a maximise left the main window at $ABS_X,$ABS_Y ${ABS_W}x$ABS_H ($(net_wm_state "$main")), not $normal"
+  wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
+  e2e_until 3 _normal_again || e2e_fail "the main window did not come back from its maximise"
+fi
 e2e_log "a maximise asked of $wm left the main window at $normal"
 
 # --- About: the box shows its whole title ---------------------------------------------
@@ -232,14 +245,14 @@ expect_drag_moves "$subtotals" "Sub Totals"
 e2e_focus "$main"
 e2e_menu alt+o Return
 scores=$(wait_window "High Scores")
-is_transient "$scores" && e2e_fail "High Scores is transient for $(xprop -id "$scores" WM_TRANSIENT_FOR)"
+is_transient "$scores" && fault "High Scores is transient for $(xprop -id "$scores" WM_TRANSIENT_FOR)"
 net_wm_state "$scores" | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
-  e2e_fail "High Scores asks for a taskbar entry ($(net_wm_state "$scores"))"
+  fault "High Scores asks for a taskbar entry ($(net_wm_state "$scores"))"
 expect_drag_refused "$scores" "High Scores"
 # A click on the part of the well that High Scores leaves free.
 e2e_client_origin "$main"
 xdotool mousemove --sync $((CLIENT_X + 150)) $((CLIENT_Y + 8)) click 1
-e2e_until 3 is_above "$main" "$scores" || e2e_fail "a click on the main window left High Scores above it ($(stacking | tr '\n' ' '))"
+e2e_until 3 is_above "$main" "$scores" || fault "a click on the main window left High Scores above it ($(stacking | tr '\n' ' '))"
 e2e_log "a click on the main window brought it over High Scores"
 
 # Clear Scores asks first; No keeps the table.
@@ -251,7 +264,11 @@ e2e_key n
 wait_box_gone "Clear Scores"
 e2e_focus "$scores"
 e2e_key Escape
-e2e_until 5 _window_gone "High Scores" || e2e_fail "Escape did not close High Scores"
+if ! e2e_until 3 _window_gone "High Scores"; then
+  fault "Escape after a No to Clear Scores did not close High Scores"
+  wmctrl -i -c "$scores"
+  e2e_until 5 _window_gone "High Scores" || e2e_fail "High Scores did not close"
+fi
 
 # --- The cheat question -----------------------------------------------------------------
 e2e_focus "$main"
@@ -292,7 +309,7 @@ play_to_game_over() {
 
 play_to_game_over
 e2e_until 3 is_above "$subtotals" "$scores" ||
-  e2e_fail "at game over Sub Totals stayed under High Scores ($(stacking | tr '\n' ' '))"
+  fault "at game over Sub Totals stayed under High Scores ($(stacking | tr '\n' ' '))"
 e2e_settled_screenshot game-over.png
 e2e_log "at game over Sub Totals came out over High Scores"
 
@@ -301,7 +318,7 @@ e2e_log "at game over Sub Totals came out over High Scores"
 xdotool mousemove --sync $((CLIENT_X + 150)) $((CLIENT_Y + 8)) click 1
 e2e_focus "$main"
 e2e_key alt+n
-e2e_until 3 is_top "$main" || e2e_fail "after a click and New Game the main window is not on top ($(stacking | tr '\n' ' '))"
+e2e_until 3 is_top "$main" || fault "after a click and New Game the main window is not on top ($(stacking | tr '\n' ' '))"
 e2e_settled_screenshot next-game.png
 e2e_log "the next game's main window is on top"
 
@@ -314,10 +331,11 @@ wait_box_gone "Clear Scores"
 e2e_until 5 _window_gone "High Scores" || e2e_fail "Clear Scores did not close High Scores"
 play_to_game_over
 e2e_until 3 is_above "$subtotals" "$scores" ||
-  e2e_fail "at the second game over Sub Totals stayed under High Scores ($(stacking | tr '\n' ' '))"
+  fault "at the second game over Sub Totals stayed under High Scores ($(stacking | tr '\n' ' '))"
 
 e2e_focus "$main"
 e2e_key alt+x
 e2e_wait_exit 5
 [ "$GAME_STATUS" -eq 0 ] || e2e_fail "Alt+X ended the game with exit status $GAME_STATUS"
+[ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults of the windows under $wm (see FAULT above)"
 echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title"
