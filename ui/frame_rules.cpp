@@ -45,11 +45,22 @@ private:
         if (!rules_.taskbarEntry) SetSkipTaskbar(window);
     }
 
+public:
+    const FrameRules& Rules() const { return rules_; }
+
+private:
     FrameRules rules_;
 };
 
 }  // namespace
 
 void KeepFrameRules(QWidget& window, FrameRules rules) { new FrameRulesKeeper(window, rules); }
+
+std::optional<FrameRules> FrameRulesOf(const QWidget& window) {
+    for (const QObject* child : window.children()) {
+        if (const auto* keeper = dynamic_cast<const FrameRulesKeeper*>(child)) return keeper->Rules();
+    }
+    return std::nullopt;
+}
 
 }  // namespace huestack::ui

@@ -3,6 +3,8 @@
 // show: the window-manager functions it offers and whether it has a taskbar
 // entry. Window managers differ in what they honour (see KeepFrameRules).
 
+#include <optional>
+
 class QWidget;
 
 namespace huestack::ui {
@@ -22,5 +24,9 @@ struct FrameRules {
 // rules leave out maximise also refuses the maximised state when a manager
 // puts it there anyway: it goes back to its normal size at once.
 void KeepFrameRules(QWidget& window, FrameRules rules);
+
+// The rules kept for `window`; nullopt when it has none of its own and Qt's
+// flags alone speak for it.
+std::optional<FrameRules> FrameRulesOf(const QWidget& window);
 
 }  // namespace huestack::ui
