@@ -27,6 +27,8 @@ rm -f "$E2E_ARTIFACTS"/*.png "$E2E_ARTIFACTS"/*.log
 XVFB_PID=
 WM_PID=
 WM_NAME=
+# Other helpers a test starts (a Wayland compositor): stopped on exit.
+E2E_STOP_PIDS=()
 GAME_PID=
 GAME_WID=
 GAME_STATUS=
@@ -51,6 +53,11 @@ e2e_cleanup() {
     kill "$GAME_PID" 2>/dev/null
     e2e_until 2 _e2e_gone "$GAME_PID" || kill -9 "$GAME_PID" 2>/dev/null
   fi
+  local pid
+  for pid in "${E2E_STOP_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null

@@ -192,6 +192,7 @@ done >"$E2E_TMP/home/data/huestack/DroplingHighScore.dat"
 e2e_start_game "$game"
 e2e_wait_window Huestack
 main=$GAME_WID
+e2e_settled_screenshot start.png
 
 for title in "Huestack Cheater" "About the Game" "Game Over" "Clear Scores" "High Scores"; do
   title_picture "$main" "$title"
