@@ -145,9 +145,11 @@ _bar_still() {
 title_picture() {
   local wid=$1 title=$2 blank=$E2E_TMP/bar-blank.png ref box_geometry
   ref=$E2E_ARTIFACTS/title-${title// /-}.png
+  title_bar "$wid" "$E2E_TMP/bar-before.png"
   set_title "$wid" " "
-  sleep 0.3
-  title_bar "$wid" "$blank"
+  e2e_until 3 _bar_differs "$wid" "$E2E_TMP/bar-before.png" || e2e_fail "$wm did not blank the title"
+  e2e_until 3 _bar_still "$wid" || true
+  cp "$E2E_TMP/bar-now.png" "$blank"
   set_title "$wid" "$title"
   e2e_until 3 _bar_differs "$wid" "$blank" || e2e_fail "$wm did not draw the title \"$title\""
   e2e_until 3 _bar_still "$wid" || true
@@ -205,6 +207,7 @@ functions=$(motif_functions "$main")
 frame_of "$main"
 normal="$ABS_X,$ABS_Y ${ABS_W}x$ABS_H"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
+# Time for a manager to maximise the window, or to refuse.
 sleep 0.5
 _normal_again() {
   frame_of "$main"
