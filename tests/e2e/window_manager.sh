@@ -341,5 +341,18 @@ e2e_focus "$main"
 e2e_key alt+x
 e2e_wait_exit 5
 [ "$GAME_STATUS" -eq 0 ] || e2e_fail "Alt+X ended the game with exit status $GAME_STATUS"
+
+# --- A score file that cannot be read: the box titled "High Scores" ------------------
+# A folder where the file belongs cannot be read as one; the game says so at
+# start-up, before its window opens.
+score_file=$E2E_TMP/home/data/huestack/DroplingHighScore.dat
+rm -f "$score_file" && mkdir -p "$score_file"
+e2e_start_game "$game"
+failure=$(wait_box "High Scores")
+expect_whole_title "$failure" "High Scores"
+e2e_key Return
+e2e_wait_window Huestack
+e2e_key alt+x
+e2e_wait_exit 5
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults of the windows under $wm (see FAULT above)"
 echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title"
