@@ -228,6 +228,18 @@ e2e_window_geometry() {
   WIN_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
 }
 
+# e2e_frame WID: sets ABS_X, ABS_Y, ABS_W, ABS_H (the client area on screen) and EXT_L,
+# EXT_R, EXT_T, EXT_B (the frame around it) of window $1.
+e2e_frame() {
+  local info extents
+  info=$(xwininfo -id "$1") || e2e_fail "xwininfo knows no window $1"
+  ABS_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  ABS_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  ABS_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+  ABS_H=$(sed -n 's/.*Height: *//p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+  IFS=, read -r EXT_L EXT_R EXT_T EXT_B <<<"${extents:-0,0,0,0}"
+}
 # Sets CLIENT_X, CLIENT_Y: the top-left corner of the main window's client
 # area on screen. The menu bar is part of the same X window, above the client
 # area, so the client area is the window's bottom E2E_CLIENT_HEIGHT rows.

@@ -52,19 +52,7 @@ motif_functions() {
 }
 net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
 
-# Sets ABS_X, ABS_Y, ABS_W, ABS_H (the client area on screen) and EXT_L,
-# EXT_R, EXT_T, EXT_B (the frame around it) of window $1.
-frame_of() {
-  local info extents
-  info=$(xwininfo -id "$1") || e2e_fail "xwininfo knows no window $1"
-  ABS_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  ABS_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  ABS_W=$(sed -n 's/.*Width: *//p' <<<"$info")
-  ABS_H=$(sed -n 's/.*Height: *//p' <<<"$info")
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
-  IFS=, read -r EXT_L EXT_R EXT_T EXT_B <<<"${extents:-0,0,0,0}"
-}
-place_of() { frame_of "$1"; echo "$ABS_X,$ABS_Y"; }
+place_of() { e2e_frame "$1"; echo "$ABS_X,$ABS_Y"; }
 
 # Bottom to top, as the manager stacks its windows.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ' ' | tr ',' '\n'; }
@@ -82,7 +70,7 @@ is_top() { [ "$(stacking | tail -n 1)" = "$(printf '0x%x' "$1")" ]; }
 # drag_title WID: presses on the middle of the window's title bar and drags
 # it 90 pixels right and 60 down.
 drag_title() {
-  frame_of "$1"
+  e2e_frame "$1"
   local x=$((ABS_X + ABS_W / 2)) y=$((ABS_Y - EXT_T / 2))
   # The manager must see the press before the pointer moves on.
   xdotool mousemove --sync "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 \
@@ -123,7 +111,7 @@ expect_drag_refused() {
 
 # Crops the title bar of window $1 from the screen into file $2.
 title_bar() {
-  frame_of "$1"
+  e2e_frame "$1"
   import -window root -crop "$((ABS_W + EXT_L + EXT_R))x${EXT_T}+$((ABS_X - EXT_L))+$((ABS_Y - EXT_T))" \
     +repage "$2" 2>>"$E2E_ARTIFACTS/import.log" || e2e_fail "import could not crop the title bar of $1"
 }
@@ -166,7 +154,7 @@ expect_whole_title() {
   e2e_focus "$wid"
   e2e_until 3 _bar_still "$wid" || true
   title_bar "$wid" "$bar"
-  frame_of "$wid"
+  e2e_frame "$wid"
   result=$(compare -metric AE -fuzz 6% -subimage-search "$bar" "$ref" null: 2>&1 | head -n 1)
   e2e_log "\"$title\" in its box (frame $((ABS_W + EXT_L + EXT_R)) px wide): $result"
   [[ $result =~ ^0\  ]] || fault "the box \"$title\" does not show its whole title ($bar against $ref)"
@@ -204,13 +192,13 @@ set_title "$main" Huestack
 # --- The main window: sizable, minimisable, never maximised ---------------------------
 functions=$(motif_functions "$main")
 (( functions & MOTIF_MAXIMISE )) && fault "the main window offers maximise (Motif functions $functions)"
-frame_of "$main"
+e2e_frame "$main"
 normal="$ABS_X,$ABS_Y ${ABS_W}x$ABS_H"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
 # Time for a manager to maximise the window, or to refuse.
 sleep 0.5
 _normal_again() {
-  frame_of "$main"
+  e2e_frame "$main"
   ! net_wm_state "$main" | grep -q MAXIMIZED && [ "$ABS_X,$ABS_Y ${ABS_W}x$ABS_H" = "$normal" ]
 }
 if ! e2e_until 3 _normal_again; then
