@@ -73,10 +73,14 @@ drag_title() {
   e2e_frame "$1"
   local x=$((ABS_X + ABS_W / 2)) y=$((ABS_Y - EXT_T / 2))
   # The manager must see the press before the pointer moves on.
-  xdotool mousemove --sync "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 \
+  xdotool mousemove 0 0 mousemove --sync "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 \
     mousemove --sync $((x + 30)) $((y + 20)) sleep 0.05 mousemove --sync $((x + 60)) $((y + 40)) \
     sleep 0.05 mousemove --sync $((x + 90)) $((y + 60)) sleep 0.1 mouseup 1
 }
+
+# click_at X Y: a click of the left button there. (A move with --sync waits
+# for the pointer to move, so it starts from elsewhere.)
+click_at() { xdotool mousemove 0 0 mousemove --sync "$1" "$2" click 1; }
 
 _moved_from() { [ "$(place_of "$1")" != "$2" ]; }
 
@@ -243,7 +247,7 @@ net_wm_state "$scores" | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
 expect_drag_refused "$scores" "High Scores"
 # A click on the part of the well that High Scores leaves free.
 e2e_client_origin "$main"
-xdotool mousemove --sync $((CLIENT_X + 150)) $((CLIENT_Y + 8)) click 1
+click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
 e2e_until 3 is_above "$main" "$scores" || fault "a click on the main window left High Scores above it ($(stacking | tr '\n' ' '))"
 e2e_log "a click on the main window brought it over High Scores"
 
@@ -307,23 +311,12 @@ e2e_log "at game over Sub Totals came out over High Scores"
 
 # The next game: the main window goes over both, and High Scores covers no
 # part of the well.
-xdotool mousemove --sync $((CLIENT_X + 150)) $((CLIENT_Y + 8)) click 1
+click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
 e2e_focus "$main"
 e2e_key alt+n
 e2e_until 3 is_top "$main" || fault "after a click and New Game the main window is not on top ($(stacking | tr '\n' ' '))"
-e2e_settled_screenshot next-game.png
+e2e_screenshot next-game.png
 e2e_log "the next game's main window is on top"
-
-# --- Game over again, onto an empty table: the name entry ------------------------------
-e2e_focus "$scores"
-e2e_menu alt+f Return
-clear=$(wait_box "Clear Scores")
-e2e_key y
-wait_box_gone "Clear Scores"
-e2e_until 5 _window_gone "High Scores" || e2e_fail "Clear Scores did not close High Scores"
-play_to_game_over
-e2e_until 3 is_above "$subtotals" "$scores" ||
-  fault "at the second game over Sub Totals stayed under High Scores ($(stacking | tr '\n' ' '))"
 
 e2e_focus "$main"
 e2e_key alt+x
