@@ -35,7 +35,11 @@ int RunModal(QDialog& box, QWidget* over) {
 int TitleWidth(const QWidget& box, const QString& title) {
     QFont face = box.font();
     face.setBold(true);
-    face.setPointSizeF(face.pointSizeF() * 1.25);
+    if (face.pointSizeF() > 0) {
+        face.setPointSizeF(face.pointSizeF() * 1.25);
+    } else {
+        face.setPixelSize(face.pixelSize() * 5 / 4);
+    }
     constexpr int kIconAndButtons = 130;
     return QFontMetrics(face).horizontalAdvance(title) + kIconAndButtons;
 }
