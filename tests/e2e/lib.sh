@@ -5,9 +5,13 @@
 #   e2e_start_wm openbox               # optional: a real window manager (openbox, xfwm4)
 #   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
 #   e2e_wait_window                    # sets GAME_WID, focuses it
+#   e2e_focus WID                      # gives a window the keyboard, waits until it has it
+#   e2e_menu alt+o Down Return         # opens a menu, waits for it, picks an item
 #   e2e_key alt+n
 #   e2e_client_origin                  # sets CLIENT_X, CLIENT_Y (screen pixels)
 #   e2e_screenshot new-game.png        # sets SHOT to the path of the PNG
+#   e2e_settled_screenshot menu.png    # the same, once the screen has stopped changing
+#   e2e_frame WID                      # client area and frame extents on screen
 #   e2e_pixel "$SHOT" X Y              # prints RRGGBB of one screen pixel
 #   e2e_wait_exit 5                    # sets GAME_STATUS, or fails
 #
