@@ -10,7 +10,8 @@ HUESTACK_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
+  openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
   fonts-comic-neue fonts-liberation2
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   # The proportional sans-serif face of menus, boxes and titles (Debian's

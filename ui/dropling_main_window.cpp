@@ -18,6 +18,7 @@
 #include "ui/before_each_box.h"
 #include "ui/colour_picture.h"
 #include "ui/fonts.h"
+#include "ui/frame_rules.h"
 #include "ui/frame_shape.h"
 #include "ui/game_icon.h"
 #include "ui/immediate_exit.h"
@@ -27,6 +28,8 @@
 #include "ui/twips.h"
 #include "ui/value_label.h"
 #include "ui/well_view.h"
+#include "ui/window_order.h"
+#include "ui/x11_hints.h"
 
 #include "scores/high_score_book.h"
 #include "scores/score_folder.h"
@@ -178,6 +181,8 @@ void DroplingMainWindow::BuildWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    KeepFrameRules(*this, {.functions = kMotifMove | kMotifResize | kMotifMinimise | kMotifClose,
+                           .taskbarEntry = true});
 
     // The client area holds its controls at fixed places; a larger window
     // just shows more of it, Command1 included.
@@ -405,7 +410,8 @@ void DroplingMainWindow::ShowSubTotals() {
         MakeSecondary(window);
         subTotalsWindow_ = window;
     }
-    BringUp(subTotalsWindow_);
+    // At game over it is shown second and comes out on top of High Scores.
+    BringUpOver(subTotalsWindow_, highScoresWindow_);
 }
 
 void DroplingMainWindow::ShowHowToPlay() {

@@ -13,9 +13,11 @@
 
 #include "scores/printed_number.h"
 #include "ui/fonts.h"
+#include "ui/frame_rules.h"
 #include "ui/game_icon.h"
 #include "ui/system_colours.h"
 #include "ui/twips.h"
+#include "ui/x11_hints.h"
 
 namespace huestack::ui {
 
@@ -78,15 +80,18 @@ int WeightedAverageWidth(const QFont& font) {
 
 Dropling2::Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
                      huestack::DialogPort& dialogs, QWidget* parent)
-    // A tool window stays off the taskbar. X11 has no way to pin a window
-    // in place, so the player can still move it there.
-    : QWidget(parent, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // An ordinary window, not a tool window: a tool window would be
+    // transient for the main window and stay above it, over the well of the
+    // next game. It keeps off the taskbar through its frame rules instead.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       game_(game),
       book_(book),
       dialogs_(dialogs),
       menuBar_(new QMenuBar(this)) {
     setObjectName(QStringLiteral("Dropling2"));
+    // Only closing is offered: the window stays where it opens.
+    KeepFrameRules(*this, {.functions = kMotifClose, .taskbarEntry = false});
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
@@ -164,7 +169,15 @@ void Dropling2::Form_Load() {
 }
 
 void Dropling2::mnuClearScores_Click() {
-    if (!dialogs_.AskYesNo(kClearQuestion, kClearTitle)) return;
+    if (!dialogs_.AskYesNo(kClearQuestion, kClearTitle)) {
+        // The menu bar that the item was picked from took the keyboard for
+        // the pick and, with a box in between, keeps it; Escape would then
+        // only reach the menu bar. The window takes it back once the pick
+        // is over.
+        QMetaObject::invokeMethod(
+            this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        return;
+    }
     // A table that could not be cleared is still the table shown, so the
     // window stays open on it; the book has said why.
     if (!book_.ClearScores()) return;

@@ -6,9 +6,11 @@
 #include <QPalette>
 
 #include "ui/fonts.h"
+#include "ui/frame_rules.h"
 #include "ui/game_icon.h"
 #include "ui/system_colours.h"
 #include "ui/twips.h"
+#include "ui/x11_hints.h"
 
 namespace huestack::ui {
 
@@ -63,8 +65,8 @@ Dropling4::Dropling4(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
-    // The window is meant to stay where it opens; Qt has no portable way to
-    // forbid moving it, so only the fixed size and the bare title bar say so.
+    // The window stays where it opens: its frame offers only to close it.
+    KeepFrameRules(*this, {.functions = kMotifClose, .taskbarEntry = true});
     setFixedSize(Px(4185), Px(3435));
     move(Px(2610), Px(765));
 

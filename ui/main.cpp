@@ -11,6 +11,7 @@
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
+#include "ui/platform_choice.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
                      argc > 0 ? argv[0] : "huestack");
         return 1;
     }
+    huestack::ui::ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName("huestack");
     // Lets the desktop match the window to its launcher and icon.

@@ -1,8 +1,12 @@
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
 
 namespace huestack::ui {
 
@@ -12,11 +16,46 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Runs a box and gives the keyboard back to the window it was opened over.
+// Left to itself, the keyboard went to the main window (under openbox) or to
+// no window (on a bare X server) when a box over High Scores closed, and an
+// Escape meant for High Scores ended the game.
+int RunModal(QDialog& box, QWidget* over) {
+    const QPointer<QWidget> owner(over);
+    const int result = box.exec();
+    if (owner && owner->isVisible()) owner->activateWindow();
+    return result;
+}
+
+// The width a box needs for the window manager to show its whole title.
+// Managers draw the title in a bold face of their own, often larger than the
+// box's, between an icon on the left and the buttons on the right; Qt allows
+// the title only its width in the box's face plus 50 pixels, which cut
+// "Huestack Cheater" short under openbox and xfwm4.
+int TitleWidth(const QWidget& box, const QString& title) {
+    QFont face = box.font();
+    face.setBold(true);
+    if (face.pointSizeF() > 0) {
+        face.setPointSizeF(face.pointSizeF() * 1.25);
+    } else {
+        face.setPixelSize(face.pixelSize() * 5 / 4);
+    }
+    constexpr int kIconAndButtons = 130;
+    return QFontMetrics(face).horizontalAdvance(title) + kIconAndButtons;
+}
+
 int RunBox(QWidget* parent, std::string_view text, std::string_view title,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    return box.exec();
+    // A message box fixes its own size from its layout's minimum width, so
+    // the room for the title goes into the layout as an empty row.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return RunModal(box, parent);
 }
 
 }  // namespace
@@ -40,13 +79,17 @@ bool QtDialogs::AskYesNo(std::string_view text, std::string_view title) {
 
 std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
                                std::string_view defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(Parent(), FromUtf8(title), FromUtf8(prompt),
-                                               QLineEdit::Normal, FromUtf8(defaultText), &ok);
-    if (!ok) return {};
+    QInputDialog box(Parent());
+    box.setWindowTitle(FromUtf8(title));
+    box.setLabelText(FromUtf8(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextEchoMode(QLineEdit::Normal);
+    box.setTextValue(FromUtf8(defaultText));
+    box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
+    if (RunModal(box, box.parentWidget()) != QDialog::Accepted) return {};
     // Composed (NFC), so that "a" and a combining accent reach the score
     // file's code page as the one letter it has for them.
-    return text.normalized(QString::NormalizationForm_C).toStdString();
+    return box.textValue().normalized(QString::NormalizationForm_C).toStdString();
 }
 
 }  // namespace huestack::ui

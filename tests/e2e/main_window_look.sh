@@ -73,10 +73,10 @@ open_menu() {
   e2e_window_geometry "$popup"
   e2e_log "$key: the $name menu at $WIN_X,$WIN_Y size ${WIN_W}x${WIN_H}"
   [ "$WIN_Y" -ge "$CLIENT_Y" ] || e2e_fail "the $name menu opens at y $WIN_Y, above the client area's top $CLIENT_Y"
-  sleep 0.2
-  e2e_screenshot "$shot"
+  e2e_settled_screenshot "$shot"
   e2e_key Escape
   e2e_until 5 _windows_are 1 || e2e_fail "Escape did not close the $name menu (or ended the game)"
+  # An Escape that reached the main window would end the game shortly after.
   sleep 0.2
   e2e_game_running || e2e_fail "Escape in the $name menu ended the game"
 }
@@ -164,6 +164,7 @@ convert "$SHOT" -crop "${E2E_CLIENT_WIDTH}x${menu_bar_height}+${CLIENT_X}+${WIN_
 # Pause at once, so the block stays where it was spawned.
 e2e_key alt+n alt+p
 e2e_until 5 _block_in_row0 || e2e_fail "no block colour in row 0 of the well after New Game ($SHOT)"
+# Longer than a tick of the fall (299 ms): a running game would move it.
 sleep 0.5
 e2e_screenshot during-a-game.png
 game_shot=$SHOT

@@ -37,20 +37,23 @@ done
 
 e2e_key alt+n
 
-# The block falls a row every 299 ms; a few shots give it time to be drawn.
+# The block falls a row every 299 ms; shots are taken until one shows it.
 found=
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 0.3
-  e2e_game_running || e2e_fail "the game ended after New Game (see game.log)"
-  e2e_screenshot "after-new-game-$attempt.png"
+_block_shown() {
+  e2e_game_running || return 2
+  e2e_screenshot after-new-game.png
   mapfile -t after < <(e2e_pixels "$SHOT" "${centres[@]}")
+  local i
   for i in "${!after[@]}"; do
     if [[ $block_colours == *" ${after[i]} "* ]] && [ "${after[i]}" != "${before[i]}" ]; then
-      found="${after[i]} at ${centres[i]} (cell $((i % 4)),$((i / 4))) on $(basename "$SHOT")"
-      break 2
+      found="${after[i]} at ${centres[i]} (cell $((i % 4)),$((i / 4)))"
+      return 0
     fi
   done
-done
+  return 1
+}
+e2e_until 5 _block_shown
+e2e_game_running || e2e_fail "the game ended after New Game (see game.log)"
 [ -n "$found" ] || e2e_fail "no block colour in the well after New Game (last shot: $SHOT)"
 e2e_log "block $found"
 

@@ -26,6 +26,7 @@
 #include "scores/high_score_book.h"
 #include "ui/fonts.h"
 #include "ui/high_scores_window.h"
+#include "tests/support/window_frame.h"
 
 using huestack::DroplingMain;
 using huestack::HighScoreBook;
@@ -180,11 +181,9 @@ void TestHighScoresWindow::windowLooksAsDesigned() {
     QCOMPARE(window->pos(), QPoint(2250 / 15, 2220 / 15));
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
 
-    const Qt::WindowFlags flags = window->windowFlags();
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // Off the taskbar and fixed in place, but a plain window that the main
+    // window can go over.
+    EXPECT_FRAME(*window, {.movable = false, .taskbarEntry = false});
 
     const QFont& font = window->TableFont();
     QCOMPARE(font.family(), QStringLiteral("Times New Roman"));

@@ -7,6 +7,7 @@
 
 #include "ui/fonts.h"
 #include "ui/how_to_play_window.h"
+#include "tests/support/window_frame.h"
 
 #include <QTemporaryDir>
 
@@ -82,13 +83,7 @@ void TestHowToPlayWindow::windowLooksAsDesigned() {
     QVERIFY(window->isWindow());
     QCOMPARE(window->parentWidget(), &mainWindow);
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
-    const Qt::WindowFlags flags = window->windowFlags();
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::Tool));
+    EXPECT_FRAME(*window, {.movable = false, .taskbarEntry = true});
     QVERIFY(!window->windowIcon().isNull());
 
     // A client area of 4185 x 3435 twips; the window at left 2610, top 765.

@@ -11,6 +11,7 @@
 
 #include "game/colours.h"
 #include "test_main_window_fixture.h"
+#include "tests/support/window_frame.h"
 #include "ui/colour_picture.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
@@ -54,13 +55,23 @@ private slots:
         QCOMPARE(w.windowTitle(), "Huestack");
         QCOMPARE(w.centralWidget()->size(), QSize(305, 385));
         QCOMPARE(w.frameGeometry().topLeft(), QPoint(Px(2415), Px(675)));
-        const Qt::WindowFlags flags = w.windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FRAME(w, {.minimise = true, .movable = true, .taskbarEntry = true});
         QVERIFY(!w.windowIcon().isNull());
         QCOMPARE(w.centralWidget()->palette().color(QPalette::Window),
                  ToQColor(huestack::kMenuColour, w.palette()));
+    }
+
+    // A window manager that offers to maximise any window it may resize
+    // (openbox) is answered by the window itself: it goes back at once.
+    void aMaximisedMainWindowGoesBackToItsSize() {
+        Rig rig;
+        DroplingMainWindow& w = *rig.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect normal = w.geometry();
+        w.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(!w.isMaximized());
+        QTRY_COMPARE(w.geometry(), normal);
     }
 
     void everyControlStandsAtItsPlace() {

@@ -15,6 +15,7 @@
 #include "tests/support/test_ports.h"
 #include "ui/fonts.h"
 #include "ui/sub_totals_window.h"
+#include "tests/support/window_frame.h"
 
 using huestack::DroplingMain;
 using huestack::MatchTalliesType;
@@ -222,13 +223,7 @@ void TestSubTotalsWindow::windowLooksAsDesigned() {
     QVERIFY(window->isWindow());
     QCOMPARE(window->parentWidget(), &mainWindow);
     QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
-    const Qt::WindowFlags flags = window->windowFlags();
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::Tool));
+    EXPECT_FRAME(*window, {.movable = true, .taskbarEntry = true});
     QVERIFY(!window->windowIcon().isNull());
 
     // A client area of 5220 x 3270 twips; the window at left 2130, top 2010.

@@ -1,0 +1,97 @@
+#include "ui/x11_hints.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace huestack::ui {
+
+namespace {
+
+constexpr std::uint32_t kMotifHintsFunctions = 0x01;
+// A functions field with this bit lists what is taken away, not what is
+// offered; the game always lists what it offers.
+constexpr std::uint32_t kMotifFunctionAll = 0x01;
+// flags, functions, decorations, input mode, status.
+constexpr int kMotifHintsLength = 5;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_connection_t* Connection() {
+    if (qApp == nullptr) return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The 32-bit items of a window property of the given type; empty when the
+// window has none.
+std::vector<std::uint32_t> ReadProperty(xcb_connection_t* connection, xcb_window_t window,
+                                        xcb_atom_t property, xcb_atom_t type) {
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 64), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type) return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+void WriteProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                   xcb_atom_t type, const std::vector<std::uint32_t>& items) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                        static_cast<std::uint32_t>(items.size()), items.data());
+    xcb_flush(connection);
+}
+
+}  // namespace
+
+bool OnX11() { return Connection() != nullptr; }
+
+void SetMotifFunctions(QWidget& window, unsigned functions) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const auto native = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t hints = Atom(connection, "_MOTIF_WM_HINTS");
+    if (hints == XCB_ATOM_NONE) return;
+
+    std::vector<std::uint32_t> items = ReadProperty(connection, native, hints, hints);
+    items.resize(kMotifHintsLength, 0);
+    items[0] |= kMotifHintsFunctions;
+    items[1] = functions & ~kMotifFunctionAll;
+    WriteProperty(connection, native, hints, hints, items);
+}
+
+void SetSkipTaskbar(QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const auto native = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) return;
+
+    std::vector<std::uint32_t> states = ReadProperty(connection, native, state, XCB_ATOM_ATOM);
+    for (std::uint32_t atom : states) {
+        if (atom == skipTaskbar) return;
+    }
+    states.push_back(skipTaskbar);
+    WriteProperty(connection, native, state, XCB_ATOM_ATOM, states);
+}
+
+}  // namespace huestack::ui

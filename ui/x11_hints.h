@@ -1,0 +1,35 @@
+#pragma once
+// What a window of the game tells an X11 window manager beyond what Qt says
+// for it: whether it has a taskbar entry, and which of the Motif functions
+// (move, resize, minimise, maximise, close) the manager may offer. Qt writes
+// its own Motif hints from the window flags when it creates the native
+// window and whenever the flags change; these calls amend them afterwards.
+// On any platform other than X11 (Wayland, offscreen) they do nothing.
+
+class QWidget;
+
+namespace huestack::ui {
+
+// The Motif window-manager functions, bit for bit as X11 carries them.
+enum MotifFunction : unsigned {
+    kMotifResize = 0x02,
+    kMotifMove = 0x04,
+    kMotifMinimise = 0x08,
+    kMotifMaximise = 0x10,
+    kMotifClose = 0x20,
+};
+
+// True while the program runs on an X server (the xcb platform).
+bool OnX11();
+
+// Replaces the functions of the window's Motif hints with `functions` (a
+// set of MotifFunction bits) and keeps the decorations Qt asked for. The
+// window must have its native window; a manager reads the hints when it
+// takes the window over, so call this before the window is mapped.
+void SetMotifFunctions(QWidget& window, unsigned functions);
+
+// Adds _NET_WM_STATE_SKIP_TASKBAR to the state of a window that is not
+// mapped yet; Qt keeps states it did not set itself when it maps the window.
+void SetSkipTaskbar(QWidget& window);
+
+}  // namespace huestack::ui
