@@ -10,6 +10,11 @@ class QPainter;
 
 namespace huestack::ui {
 
+// The frames round the well and round the colour picture: 3 pixels of the
+// inactive title-bar colour.
+inline constexpr ColorValue kFrameColour = kInactiveTitleColour;
+inline constexpr int kFrameBorderWidth = 3;  // pixels
+
 class FrameShape final : public QWidget {
     Q_OBJECT
 public:

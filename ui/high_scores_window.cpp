@@ -76,15 +76,15 @@ int WeightedAverageWidth(const QFont& font) {
 
 }  // namespace
 
-Dropling2::Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
-                     huestack::DialogPort& dialogs, QWidget* parent)
+Dropling2::Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialogs,
+                     BestScoreReport reportBest, QWidget* parent)
     // A tool window stays off the taskbar. X11 has no way to pin a window
     // in place, so the player can still move it there.
     : QWidget(parent, Qt::Window | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      game_(game),
       book_(book),
       dialogs_(dialogs),
+      reportBest_(std::move(reportBest)),
       menuBar_(new QMenuBar(this)) {
     setObjectName(QStringLiteral("Dropling2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -160,7 +160,7 @@ void Dropling2::Form_Load() {
                    {kScoreColumn, Printed(line.Score)},
                    {kLevelColumn, Printed(line.Level)}});
     }
-    game_.lblHighScore.SetValue(table->TopScore());
+    reportBest_(table->TopScore());
 }
 
 void Dropling2::mnuClearScores_Click() {
@@ -168,8 +168,7 @@ void Dropling2::mnuClearScores_Click() {
     // A table that could not be cleared is still the table shown, so the
     // window stays open on it; the book has said why.
     if (!book_.ClearScores()) return;
-    game_.lblHighScore.SetText("0");
-    emit highScoreChanged();
+    reportBest_(0);
     close();
 }
 

@@ -24,6 +24,8 @@ inline constexpr int kBlockHeight = 375;  // twips
 WellView::WellView(const DroplingMain& game, QWidget* parent) : QWidget(parent), game_(game) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Qt then paints nothing of the client area under the well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QRect WellView::BlockRect(std::int32_t left, std::int32_t top) {
@@ -94,11 +96,18 @@ void WellView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect exposed = event->rect();
     const QPalette& colours = palette();
+    // The ground is the client area's, the window background the well shows
+    // wherever no block stands.
+    painter.fillRect(exposed, ToQColor(kMenuColour, colours));
     for (const DrawnBlock& block : drawn_) {
         if (!block.rect.intersects(exposed)) continue;
         painter.fillRect(block.rect, ToQColor(block.fill, colours));
         PaintInsideBorder(painter, block.rect, block.borderWidth, ToQColor(block.border, colours));
     }
+    // The frame lies over the blocks where they meet it: over the one row of
+    // border that a block above the well shows, and over the edges of the
+    // blocks of the outer columns and of the bottom row.
+    PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours));
 }
 
 }  // namespace huestack::ui

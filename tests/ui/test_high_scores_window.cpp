@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,14 +96,17 @@ struct Table {
     QTemporaryDir folder;
     std::string path = folder.filePath(QStringLiteral("scores/DroplingHighScore.dat")).toStdString();
     ScriptedDialogs dialogs;
-    huestack::SeededRandom random{7};
-    DroplingMain game{{&random, &dialogs}};
     HighScoreBook book{path, dialogs};
+    // The best scores the windows reported, in order.
+    std::vector<std::int32_t> reported;
 
     explicit Table(const std::vector<HighScoreRecord>& records) {
         HighScoreFile(path).Replace(records);
     }
-    QPointer<Dropling2> Open() { return new Dropling2(game, book, dialogs, nullptr); }
+    QPointer<Dropling2> Open() {
+        return new Dropling2(book, dialogs, [this](std::int32_t best) { reported.push_back(best); },
+                             nullptr);
+    }
 };
 
 const std::vector<HighScoreRecord> kAnnBobCalDee = {Entry("Ann", 300, 3), Entry("Bob", 900, 7),
@@ -144,7 +146,7 @@ void TestHighScoresWindow::drawsTheRankedTableAndSortsTheFile() {
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Dee"), " 500 ", " 4 "}));
     QCOMPARE(Texts(rows[4]), (QStringList{" 3 ", Padded("Ann"), " 300 ", " 3 "}));
     QCOMPARE(Texts(rows[5]), (QStringList{" 4 ", Padded("Cal"), " 300 ", " 2 "}));
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(table.reported, std::vector<std::int32_t>{900});
 
     std::vector<HighScoreRecord> sorted = {kAnnBobCalDee[1], kAnnBobCalDee[3], kAnnBobCalDee[0],
                                            kAnnBobCalDee[2]};
@@ -271,7 +273,7 @@ void TestHighScoresWindow::clearScoresAnsweredNoChangesNothing() {
     QCOMPARE(table.dialogs.questions[0].title, QStringLiteral("Clear Scores"));
     QVERIFY(!WindowGone(window));
     QCOMPARE(FileBytes(table.path), sorted);
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(table.reported, std::vector<std::int32_t>{900});
     delete window;
 }
 
@@ -279,13 +281,11 @@ void TestHighScoresWindow::clearScoresAnsweredYesLeavesTheBlankRecordAndCloses()
     Table table(kAnnBobCalDee);
     QPointer<Dropling2> window = table.Open();
     window->show();
-    QSignalSpy changed(window.data(), &Dropling2::highScoreChanged);
     table.dialogs.yesNoAnswers = {true};
 
     window->findChild<QAction*>(QStringLiteral("mnuClearScores"))->trigger();
 
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("0"));
+    QCOMPARE(table.reported, (std::vector<std::int32_t>{900, 0}));
     const std::string blank = [] {
         const auto bytes = HighScoreRecord::Blank().Encode();
         return std::string(bytes.begin(), bytes.end());
@@ -328,7 +328,6 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     Table table(kAnnBobCalDee);
     QVERIFY(QFile::remove(QString::fromStdString(table.path)));
     QVERIFY(QDir().mkpath(QString::fromStdString(table.path)));
-    table.game.lblHighScore.SetText("1234");
 
     std::unique_ptr<Dropling2> window(table.Open());
 
@@ -336,18 +335,21 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     QCOMPARE(table.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(table.dialogs.messages[0].title, QStringLiteral("High Scores"));
     QVERIFY(table.dialogs.messages[0].text.contains(QString::fromStdString(table.path)));
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("1234"));
+    QVERIFY(table.reported.empty());
 }
 
 // The game-over steps with a real window behind the window port.
 class WindowOpener : public huestack::WindowPort {
 public:
     WindowOpener(HighScoreBook& book, ScriptedDialogs& dialogs) : book_(book), dialogs_(dialogs) {}
-    void ShowHighScores() override { window = new Dropling2(*game, book_, dialogs_, nullptr); }
+    void ShowHighScores() override {
+        window = new Dropling2(book_, dialogs_, [this](std::int32_t best) { reported.push_back(best); },
+                               nullptr);
+    }
     void ShowSubTotals() override {}
 
-    DroplingMain* game = nullptr;
     QPointer<Dropling2> window;
+    std::vector<std::int32_t> reported;
 
 private:
     HighScoreBook& book_;
@@ -359,7 +361,6 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     WindowOpener windows(table.book, table.dialogs);
     huestack::ScriptedSpawns spawns({{2, 4}});
     DroplingMain game({&spawns, &table.dialogs, &windows, nullptr, &table.book});
-    windows.game = &game;
 
     game.Form_Load();
     game.mnuStart_Click();
@@ -378,7 +379,7 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     QCOMPARE(rows.size(), std::size_t{7});
     QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", Padded("Bob"), " 900 ", " 7 "}));
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Eve"), " 600 ", " 2 "}));
-    QCOMPARE(QString::fromStdString(game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(windows.reported, std::vector<std::int32_t>{900});
     delete windows.window;
 }
 
