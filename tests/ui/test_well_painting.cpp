@@ -1,0 +1,98 @@
+// What a change in the well costs on screen: the well paints itself, frame
+// and ground included, and nothing under it or over it is painted again.
+
+#include <QPaintEvent>
+#include <QtTest>
+
+#include <map>
+
+#include "test_main_window_fixture.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
+
+using huestack::ui::DroplingMainWindow;
+using huestack::ui::PxRect;
+using test::Rig;
+
+namespace {
+
+// The paint events that reach each widget, by object name, and the region
+// each widget was asked to paint.
+class PaintLog final : public QObject {
+public:
+    std::map<QString, int> events;
+    std::map<QString, QRegion> regions;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) {
+            const QString name = object->objectName().isEmpty() ? object->metaObject()->className()
+                                                                : object->objectName();
+            ++events[name];
+            regions[name] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    void Clear() {
+        events.clear();
+        regions.clear();
+    }
+};
+
+// Delivers the pending repaints and nothing else: no timer fires meanwhile.
+void Repaint() { QCoreApplication::sendPostedEvents(); }
+
+// The rectangle of the block in cell (c, r), a pixel wider and higher than
+// the cell.
+QRect Cell(int c, int r) { return PxRect(c * 720, r * 360, 735, 375); }
+
+}  // namespace
+
+class WellPaintingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { huestack::ui::RegisterFontSubstitutes(); }
+
+    void aMoveInTheWellPaintsTheWellOnceAndNothingElse() {
+        Rig rig({{1, 5}, {2, 3}});
+        DroplingMainWindow& w = *rig.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.mnuStart_Click();
+        Repaint();
+
+        PaintLog log;
+        qApp->installEventFilter(&log);
+        struct Step {
+            const char* what;
+            void (*act)(DroplingMainWindow&);
+            QRegion painted;
+        };
+        const Step steps[] = {
+            {"a key moves the block right", [](DroplingMainWindow& w) { w.Command1_KeyPress('6'); },
+             QRegion(Cell(1, 0)) + Cell(2, 0)},
+            {"a tick moves it down", [](DroplingMainWindow& w) { w.Timer1_Timer(); },
+             QRegion(Cell(2, 0)) + Cell(2, 1)},
+            {"a drop takes it to the bottom", [](DroplingMainWindow& w) { w.Command1_KeyPress('5'); },
+             QRegion(Cell(2, 1)) + Cell(2, 15)},
+        };
+        for (const Step& step : steps) {
+            log.Clear();
+            step.act(w);
+            Repaint();
+            QCOMPARE(log.events, (std::map<QString, int>{{"Shape", 1}}));
+            QVERIFY2(log.regions["Shape"] == step.painted, step.what);
+        }
+
+        // The landing spawns the next block and adds its 50 points: the well
+        // and the score, once each.
+        log.Clear();
+        w.Timer1_Timer();
+        Repaint();
+        QCOMPARE(log.events, (std::map<QString, int>{{"Shape", 1}, {"lblScore", 1}}));
+        qApp->removeEventFilter(&log);
+    }
+};
+
+QTEST_MAIN(WellPaintingTest)
+#include "test_well_painting.moc"
