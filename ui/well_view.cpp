@@ -93,21 +93,28 @@ void WellView::Refresh() {
 }
 
 void WellView::paintEvent(QPaintEvent* event) {
+    // A tick asks for the places of a block or two, often far apart: the
+    // region, not its bounding rectangle, says what is to be painted.
+    const QRegion& exposed = event->region();
     QPainter painter(this);
-    const QRect exposed = event->rect();
     const QPalette& colours = palette();
     // The ground is the client area's, the window background the well shows
     // wherever no block stands.
-    painter.fillRect(exposed, ToQColor(kMenuColour, colours));
+    const QColor ground = ToQColor(kMenuColour, colours);
+    for (const QRect& part : exposed) painter.fillRect(part, ground);
     for (const DrawnBlock& block : drawn_) {
-        if (!block.rect.intersects(exposed)) continue;
+        if (!exposed.intersects(block.rect)) continue;
         painter.fillRect(block.rect, ToQColor(block.fill, colours));
         PaintInsideBorder(painter, block.rect, block.borderWidth, ToQColor(block.border, colours));
     }
     // The frame lies over the blocks where they meet it: over the one row of
     // border that a block above the well shows, and over the edges of the
     // blocks of the outer columns and of the bottom row.
-    PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours));
+    const QRect inside = rect().adjusted(kFrameBorderWidth, kFrameBorderWidth, -kFrameBorderWidth,
+                                         -kFrameBorderWidth);
+    if (!inside.contains(exposed.boundingRect())) {
+        PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours));
+    }
 }
 
 }  // namespace huestack::ui

@@ -2,12 +2,15 @@
 // and ground included, and nothing under it or over it is painted again.
 
 #include <QPaintEvent>
+#include <QScreen>
 #include <QtTest>
 
 #include <map>
 
+#include "game/colours.h"
 #include "test_main_window_fixture.h"
 #include "ui/fonts.h"
+#include "ui/system_colours.h"
 #include "ui/twips.h"
 
 using huestack::ui::DroplingMainWindow;
@@ -91,6 +94,34 @@ private slots:
         Repaint();
         QCOMPARE(log.events, (std::map<QString, int>{{"Shape", 1}, {"lblScore", 1}}));
         qApp->removeEventFilter(&log);
+    }
+
+    void theFrameStaysOverTheBlocksAtTheWellsEdge() {
+        // What reaches the screen after repaints of a block's places only:
+        // where the block meets the frame, the frame is on top.
+        Rig rig({{0, 3}, {3, 6}});
+        DroplingMainWindow& w = *rig.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRgb frame = huestack::ui::ToQColor(huestack::kInactiveTitleColour, w.palette()).rgb();
+        const QRgb ground = huestack::ui::ToQColor(huestack::kMenuColour, w.palette()).rgb();
+        const QRgb black = QColor(Qt::black).rgb();
+        const QPoint client = w.centralWidget()->mapTo(&w, QPoint(0, 0));
+        auto pixel = [&](int x, int y) {
+            Repaint();
+            const QImage shot = w.screen()->grabWindow(w.winId()).toImage();
+            return shot.pixel(client + QPoint(x, y)) | 0xFF000000;
+        };
+        w.mnuStart_Click();
+        QCOMPARE(pixel(24, 12), black);
+        QCOMPARE(pixel(1, 12), frame);
+        QCOMPARE(pixel(24, 1), frame);
+        w.Command1_KeyPress('5');
+        QCOMPARE(pixel(24, 372), black);
+        QCOMPARE(pixel(1, 372), frame);
+        QCOMPARE(pixel(24, 383), frame);
+        QCOMPARE(pixel(24, 12), ground);
+        QCOMPARE(pixel(24, 1), frame);
     }
 };
 
