@@ -31,4 +31,9 @@ private:
 // Paints a border `width` pixels wide just inside `rect`.
 void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QColor& colour);
 
+// Paints `rect` filled, with a border `width` pixels wide just inside it: the
+// pixels of a fill and then PaintInsideBorder, in two fills instead of five.
+void PaintFilledWithBorder(QPainter& painter, const QRect& rect, const QColor& fill, int width,
+                           const QColor& border);
+
 }  // namespace huestack::ui

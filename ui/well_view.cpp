@@ -104,8 +104,8 @@ void WellView::paintEvent(QPaintEvent* event) {
     for (const QRect& part : exposed) painter.fillRect(part, ground);
     for (const DrawnBlock& block : drawn_) {
         if (!exposed.intersects(block.rect)) continue;
-        painter.fillRect(block.rect, ToQColor(block.fill, colours));
-        PaintInsideBorder(painter, block.rect, block.borderWidth, ToQColor(block.border, colours));
+        PaintFilledWithBorder(painter, block.rect, ToQColor(block.fill, colours), block.borderWidth,
+                              ToQColor(block.border, colours));
     }
     // The frame lies over the blocks where they meet it: over the one row of
     // border that a block above the well shows, and over the edges of the

@@ -1,7 +1,9 @@
 // What a change in the well costs on screen: the well paints itself, frame
 // and ground included, and nothing under it or over it is painted again.
 
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -10,6 +12,7 @@
 #include "game/colours.h"
 #include "test_main_window_fixture.h"
 #include "ui/fonts.h"
+#include "ui/frame_shape.h"
 #include "ui/system_colours.h"
 #include "ui/twips.h"
 
@@ -55,6 +58,32 @@ class WellPaintingTest : public QObject {
 
 private slots:
     void initTestCase() { huestack::ui::RegisterFontSubstitutes(); }
+
+    void aFilledRectangleWithItsBorderIsTheFillUnderTheBorder() {
+        // The well paints a block in two fills; the pixels are those of the
+        // fill with PaintInsideBorder drawn over it, at every size and width.
+        const QColor fill(Qt::red), border(Qt::blue), ground(Qt::green);
+        for (const QSize size : {QSize(49, 25), QSize(6, 6), QSize(5, 4), QSize(3, 8), QSize(1, 1)}) {
+            for (const int width : {0, 1, 2, 3, 4, 10}) {
+                QImage twoFills(QSize(60, 40), QImage::Format_RGB32);
+                QImage fillThenBorder = twoFills;
+                twoFills.fill(ground);
+                fillThenBorder.fill(ground);
+                const QRect place(QPoint(5, 7), size);
+                {
+                    QPainter painter(&twoFills);
+                    huestack::ui::PaintFilledWithBorder(painter, place, fill, width, border);
+                }
+                {
+                    QPainter painter(&fillThenBorder);
+                    painter.fillRect(place, fill);
+                    huestack::ui::PaintInsideBorder(painter, place, width, border);
+                }
+                QVERIFY2(twoFills == fillThenBorder,
+                         qPrintable(QString("%1 x %2, border %3").arg(size.width()).arg(size.height()).arg(width)));
+            }
+        }
+    }
 
     void aMoveInTheWellPaintsTheWellOnceAndNothingElse() {
         Rig rig({{1, 5}, {2, 3}});
