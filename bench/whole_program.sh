@@ -178,6 +178,7 @@ median_of() { sort -g "$1" | awk '{ v[NR] = $1 } END {
 
 echo "== fast demo and Qt's floor, $DEMO_ROUNDS rounds of $SECONDS_CPU s each" >&2
 : >"$WORK/demo.game"; : >"$WORK/demo.xvfb"; : >"$WORK/demo.harness"; : >"$WORK/demo.floor"
+: >"$WORK/demo.counter"
 for round in $(seq "$DEMO_ROUNDS"); do
   fast_demo_in_game
   echo "$CPU_MS" >>"$WORK/demo.game"
@@ -186,8 +187,10 @@ for round in $(seq "$DEMO_ROUNDS"); do
   grep '^fast_demo.cpu_ms_per_10s=' "$WORK/demo" | cut -d= -f2 >>"$WORK/demo.harness"
   "$FLOOR" block-and-label "$SECONDS_CPU" 50 >"$WORK/floor.block-and-label" 2>>"$WORK/harness.log"
   grep cpu_ms_per_10s "$WORK/floor.block-and-label" | cut -d= -f2 >>"$WORK/demo.floor"
+  "$FLOOR" block-and-counter "$SECONDS_CPU" 50 >"$WORK/floor.block-and-counter" 2>>"$WORK/harness.log"
+  grep cpu_ms_per_10s "$WORK/floor.block-and-counter" | cut -d= -f2 >>"$WORK/demo.counter"
   echo "   round $round: game $CPU_MS ms, harness $(tail -n 1 "$WORK/demo.harness") ms," \
-    "floor $(tail -n 1 "$WORK/demo.floor") ms" >&2
+    "floor $(tail -n 1 "$WORK/demo.floor") ms, floor with the counter's label $(tail -n 1 "$WORK/demo.counter") ms" >&2
 done
 demo_game=$(median_of "$WORK/demo.game")
 demo_harness=$(median_of "$WORK/demo.harness")
@@ -200,6 +203,9 @@ grep '^fast_demo.paint\.' "$WORK/demo" | sed 's/^fast_demo.paint./    paints of 
 report "Qt floor at 50 ms, block-and-label: CPU per 10 s, median" "$demo_floor" ms "-"
 report "fast demo against the floor" "$(ratio "$demo_game" "$demo_floor")" x "<= 1.00"
 report "fast demo in the harness against the floor" "$(ratio "$demo_harness" "$demo_floor")" x "<= 1.00"
+# The same floor with the label drawn as the game's counters are (their font,
+# centred, boxed): what the score's own look adds.
+report "Qt floor, block-and-counter (the game's label): median" "$(median_of "$WORK/demo.counter")" ms "-"
 # Beneath the floor: a bare timer, and the block's fill alone.
 for mode in ticks block; do
   "$FLOOR" "$mode" "$TICK_SECONDS" 50 >"$WORK/floor.$mode" 2>>"$WORK/harness.log"
