@@ -1,6 +1,6 @@
 #pragma once
-// A rectangle with a border and no fill, such as the frames round the well
-// and round the colour picture: the window background shows through.
+// A rectangle with a border and no fill, such as the frame round the colour
+// picture: what lies under it shows through. The well paints its own frame.
 
 #include <QWidget>
 

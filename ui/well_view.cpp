@@ -107,9 +107,8 @@ void WellView::paintEvent(QPaintEvent* event) {
         PaintFilledWithBorder(painter, block.rect, ToQColor(block.fill, colours), block.borderWidth,
                               ToQColor(block.border, colours));
     }
-    // The frame lies over the blocks where they meet it: over the one row of
-    // border that a block above the well shows, and over the edges of the
-    // blocks of the outer columns and of the bottom row.
+    // The frame lies over the blocks where they meet it: over the outer
+    // edges of the blocks of the top and bottom rows and of the outer columns.
     const QRect inside = rect().adjusted(kFrameBorderWidth, kFrameBorderWidth, -kFrameBorderWidth,
                                          -kFrameBorderWidth);
     if (!inside.contains(exposed.boundingRect())) {
