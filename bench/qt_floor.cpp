@@ -12,6 +12,9 @@
 //                                        one block-sized rectangle anew
 //   qt_floor block-and-label ...         both, as a fast demo's tick does: a
 //                                        block and the score change
+//   qt_floor block-and-counter ...       the same with the label as the
+//                                        game's counters are: 12-point Comic
+//                                        Neue, centred, in a 1-pixel box
 //
 // For each interval: the ticks a second delivered and the process's CPU
 // time per 10 s.
@@ -59,12 +62,38 @@ private:
     int shade_ = 0;
 };
 
+// A label drawn as the game's counters are: the text centred in a box with
+// a one-pixel border.
+class CounterLabel final : public QLabel {
+public:
+    explicit CounterLabel(QWidget* parent) : QLabel("0", parent) {
+        setAlignment(Qt::AlignCenter);
+        setContentsMargins(1, 1, 1, 1);
+        QFont font("Comic Neue");
+        font.setPointSizeF(12.0);
+        setFont(font);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        const QRect r = rect();
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+        painter.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), Qt::black);
+        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), Qt::black);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 4) {
-        std::fputs("usage: qt_floor ticks|label|fixed-label|block|block-and-label SECONDS INTERVAL...\n", stderr);
+        std::fputs("usage: qt_floor ticks|label|fixed-label|block|block-and-label|block-and-counter SECONDS INTERVAL...\n",
+                   stderr);
         return 2;
     }
     const std::string mode = argv[1];
@@ -73,11 +102,12 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Minimal");
     auto* client = new QWidget(&window);
     window.setCentralWidget(client);
-    auto* label = new QLabel("0", client);
+    const bool counter = mode == "block-and-counter";
+    QLabel* label = counter ? new CounterLabel(client) : new QLabel("0", client);
     BlockWidget* block = nullptr;
-    if (mode == "fixed-label" || mode == "block-and-label") label->setGeometry(0, 0, 105, 25);
+    if (mode == "fixed-label" || mode == "block-and-label" || counter) label->setGeometry(0, 0, 105, 25);
     if (mode == "fixed-label") {
-    } else if (mode == "block" || mode == "block-and-label") {
+    } else if (mode == "block" || mode == "block-and-label" || counter) {
         block = new BlockWidget(client);
         block->setGeometry(0, 30, 49, 25);
     } else {
@@ -97,7 +127,7 @@ int main(int argc, char** argv) {
         QObject::connect(&timer, &QTimer::timeout, [&] {
             ++ticks;
             if (block != nullptr) block->Next();
-            if (mode == "label" || mode == "fixed-label" || mode == "block-and-label") {
+            if (mode == "label" || mode == "fixed-label" || mode == "block-and-label" || counter) {
                 label->setText(QString::number(++count * 50));
             }
         });

@@ -9,7 +9,7 @@
 #
 # Builds huestack, minimal_window, window_harness, qt_floor and x_probe in BUILD_DIR
 # (RelWithDebInfo, the game's usual build) and prints one line per figure,
-# each with its goal. Takes about two minutes.
+# each with its goal. Takes about four minutes.
 
 set -euo pipefail
 
@@ -19,6 +19,7 @@ STARTS=${STARTS:-10}       # start-ups of each program
 SECONDS_CPU=${SECONDS_CPU:-10}
 TICK_SECONDS=${TICK_SECONDS:-10}
 PRESSES=${PRESSES:-40}
+DEMO_ROUNDS=${DEMO_ROUNDS:-3}  # turns of the fast demos and the floor
 
 for tool in Xvfb xdotool cmake; do
   command -v "$tool" >/dev/null || { echo "whole_program: $tool is not installed" >&2; exit 1; }
@@ -132,23 +133,6 @@ report "idle CPU over ${SECONDS_CPU} s, clock ticks" "$TICKS" ticks "0"
 report "idle CPU over ${SECONDS_CPU} s, on-CPU time" "$CPU_MS" ms "-"
 stop_game
 
-echo "== CPU in a fast demo, $SECONDS_CPU s" >&2
-# A demo that ends within the measurement opens its game-over box and
-# stops; such a run is thrown away and the demo started again.
-for attempt in 1 2 3; do
-  start_game
-  xdotool key --delay 150 alt+o Up Right Return  # Options > Demo > Fast
-  sleep 1
-  measure_cpu "$SECONDS_CPU"
-  windows=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l)
-  stop_game
-  [ "$windows" -eq 1 ] && break
-  echo "   the demo ended during the measurement; again" >&2
-done
-report "fast demo CPU over ${SECONDS_CPU} s, clock ticks" "$TICKS" ticks "-"
-report "fast demo CPU over ${SECONDS_CPU} s, on-CPU time" "$CPU_MS" ms "<= 30"
-report "  (the X server meanwhile)" "$XVFB_MS" ms "-"
-
 # --- Delivered ticks ------------------------------------------------------------
 # The game's own window in-process (window_harness), and beside it the ticks
 # a bare precise QTimer gets in the minimal window (qt_floor): what the
@@ -166,15 +150,64 @@ for interval in 300 50 10 1; do
   report "  CPU per 10 s (bare timer's)" "$cpu" ms "- ($bare_cpu); paint events a tick $paints"
 done
 
-# A fast demo's tick must show a moved block and a new score. What the
-# cheapest such repaint costs here: a bare timer, one opaque block-sized
-# fill, and that fill with a fixed label's new text.
-echo "== fast demo in the harness and Qt's floor, $TICK_SECONDS s each" >&2
-"$HARNESS" fast-demo "$TICK_SECONDS" >"$WORK/demo" 2>>"$WORK/harness.log"
-report "fast demo in the harness: CPU per 10 s" "$(grep '^fast_demo.cpu_ms_per_10s=' "$WORK/demo" | cut -d= -f2)" ms "<= 30"
+# --- A fast demo against Qt's floor -----------------------------------------
+# A fast demo's tick must show a moved block and a new score. The cheapest
+# such repaint Qt can do here is one opaque block-sized fill and a fixed
+# label's new text (qt_floor block-and-label); the goal is a demo at or
+# below it. The load of a shared machine moves these figures by up to a
+# third from one 10 s to the next, so the game's demo (started from the
+# keyboard), the demo in the harness and the floor take turns, DEMO_ROUNDS
+# rounds, and their medians are compared.
+fast_demo_in_game() {  # sets TICKS, CPU_MS, XVFB_MS
+  # A demo that ends within the measurement opens its game-over box and
+  # stops; such a run is thrown away and the demo started again.
+  local attempt windows
+  for attempt in 1 2 3; do
+    start_game
+    xdotool key --delay 150 alt+o Up Right Return  # Options > Demo > Fast
+    sleep 1
+    measure_cpu "$SECONDS_CPU"
+    windows=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l)
+    stop_game
+    [ "$windows" -eq 1 ] && return 0
+    echo "   the demo ended during the measurement; again" >&2
+  done
+}
+median_of() { sort -g "$1" | awk '{ v[NR] = $1 } END {
+  if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "== fast demo and Qt's floor, $DEMO_ROUNDS rounds of $SECONDS_CPU s each" >&2
+: >"$WORK/demo.game"; : >"$WORK/demo.xvfb"; : >"$WORK/demo.harness"; : >"$WORK/demo.floor"
+: >"$WORK/demo.counter"
+for round in $(seq "$DEMO_ROUNDS"); do
+  fast_demo_in_game
+  echo "$CPU_MS" >>"$WORK/demo.game"
+  echo "$XVFB_MS" >>"$WORK/demo.xvfb"
+  "$HARNESS" fast-demo "$SECONDS_CPU" >"$WORK/demo" 2>>"$WORK/harness.log"
+  grep '^fast_demo.cpu_ms_per_10s=' "$WORK/demo" | cut -d= -f2 >>"$WORK/demo.harness"
+  "$FLOOR" block-and-label "$SECONDS_CPU" 50 >"$WORK/floor.block-and-label" 2>>"$WORK/harness.log"
+  grep cpu_ms_per_10s "$WORK/floor.block-and-label" | cut -d= -f2 >>"$WORK/demo.floor"
+  "$FLOOR" block-and-counter "$SECONDS_CPU" 50 >"$WORK/floor.block-and-counter" 2>>"$WORK/harness.log"
+  grep cpu_ms_per_10s "$WORK/floor.block-and-counter" | cut -d= -f2 >>"$WORK/demo.counter"
+  echo "   round $round: game $CPU_MS ms, harness $(tail -n 1 "$WORK/demo.harness") ms," \
+    "floor $(tail -n 1 "$WORK/demo.floor") ms, floor with the counter's label $(tail -n 1 "$WORK/demo.counter") ms" >&2
+done
+demo_game=$(median_of "$WORK/demo.game")
+demo_harness=$(median_of "$WORK/demo.harness")
+demo_floor=$(median_of "$WORK/demo.floor")
+report "fast demo CPU over ${SECONDS_CPU} s, on-CPU time, median" "$demo_game" ms "<= the floor"
+report "  (the X server meanwhile)" "$(median_of "$WORK/demo.xvfb")" ms "-"
+report "fast demo in the harness: CPU per 10 s, median" "$demo_harness" ms "<= the floor"
 report "  paint events per tick" "$(grep '^fast_demo.paint_events_per_tick=' "$WORK/demo" | cut -d= -f2)" "" "-"
 grep '^fast_demo.paint\.' "$WORK/demo" | sed 's/^fast_demo.paint./    paints of /' || true
-for mode in ticks block block-and-label; do
+report "Qt floor at 50 ms, block-and-label: CPU per 10 s, median" "$demo_floor" ms "-"
+report "fast demo against the floor" "$(ratio "$demo_game" "$demo_floor")" x "<= 1.00"
+report "fast demo in the harness against the floor" "$(ratio "$demo_harness" "$demo_floor")" x "<= 1.00"
+# The same floor with the label drawn as the game's counters are (their font,
+# centred, boxed): what the score's own look adds.
+report "Qt floor, block-and-counter (the game's label): median" "$(median_of "$WORK/demo.counter")" ms "-"
+# Beneath the floor: a bare timer, and the block's fill alone.
+for mode in ticks block; do
   "$FLOOR" "$mode" "$TICK_SECONDS" 50 >"$WORK/floor.$mode" 2>>"$WORK/harness.log"
   report "Qt floor at 50 ms, $mode: CPU per 10 s" "$(grep cpu_ms_per_10s "$WORK/floor.$mode" | cut -d= -f2)" ms "-"
 done

@@ -46,7 +46,6 @@ inline constexpr int kClientWidth = 4575;
 inline constexpr int kClientHeight = 5775;
 inline constexpr int kWindowLeft = 2415;
 inline constexpr int kWindowTop = 675;
-inline constexpr int kFrameBorderWidth = 3;  // pixels
 
 struct CaptionPlace {
     const char* name;
@@ -202,21 +201,17 @@ void DroplingMainWindow::BuildWindow() {
 }
 
 void DroplingMainWindow::BuildControls(QWidget* client) {
-    // Stacking follows creation: the blocks at the bottom, the frame of the
-    // well over them, the frame of the picture over the picture.
+    // The well paints its blocks and its frame Shape1 itself; the frame of
+    // the picture lies over the picture.
     well_ = new WellView(*game_, client);
     well_->setObjectName("Shape");
     well_->setGeometry(PxRect(0, 0, 2895, 5775));
-
-    auto* shape1 = new FrameShape(kInactiveTitleColour, kFrameBorderWidth, client);
-    shape1->setObjectName("Shape1");
-    shape1->setGeometry(PxRect(0, 0, 2895, 5775));
 
     auto* image1 = new ColourPicture(client);
     image1->setObjectName("Image1");
     image1->setGeometry(PxRect(3000, 4200, 1575, 1575));
 
-    auto* shape2 = new FrameShape(kInactiveTitleColour, kFrameBorderWidth, client);
+    auto* shape2 = new FrameShape(kFrameColour, kFrameBorderWidth, client);
     shape2->setObjectName("Shape2");
     shape2->setGeometry(PxRect(3000, 4200, 1575, 1575));
 
@@ -303,7 +298,10 @@ void DroplingMainWindow::RefreshLabels() {
     }
 }
 
-void DroplingMainWindow::ShowBestScore() { RefreshLabels(); }
+void DroplingMainWindow::ShowBestScore(std::int32_t best) {
+    game_->lblHighScore.SetValue(best);
+    Refresh();
+}
 
 void DroplingMainWindow::MirrorTimers() {
     MirrorTimer(timer1_, game_->Timer1);
@@ -392,16 +390,15 @@ void MakeSecondary(QWidget* window) {
 
 void DroplingMainWindow::ShowHighScores() {
     if (!highScoresWindow_) {
-        auto* window = new Dropling2(*game_, *book_, *dialogs_, this);
+        // The table's window tells the best score (at load, and 0 when it
+        // clears the table); this window writes it into the game.
+        auto* window = new Dropling2(*book_, *dialogs_,
+                                     [this](std::int32_t best) { ShowBestScore(best); }, this);
         MakeSecondary(window);
-        // The table's window writes the best score (at load, and "0" when it
-        // clears the table): show it whenever it says so, and when it goes.
-        connect(window, &Dropling2::highScoreChanged, this, &DroplingMainWindow::ShowBestScore);
         connect(window, &QObject::destroyed, this, [this] { Refresh(); });
         highScoresWindow_ = window;
     }
     BringUp(highScoresWindow_);
-    RefreshLabels();
 }
 
 void DroplingMainWindow::ShowSubTotals() {

@@ -3,6 +3,7 @@
 // key button Command1, the menus and the two timers. It owns the game and
 // turns every event into the game's handler, then shows what changed.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,9 +93,6 @@ public slots:
     void Timer2_Timer();
     void Command1_KeyPress(int keyAscii);
 
-private slots:
-    void ShowBestScore();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -115,6 +113,8 @@ private:
     // both timers counted afresh from now.
     void Start(GameMode mode);
     void BringUp(QWidget* window);
+    // The High Scores window's report of the best score.
+    void ShowBestScore(std::int32_t best);
 
     // The window's own ports, made only for those not put in place.
     std::unique_ptr<DialogPort> ownDialogs_;

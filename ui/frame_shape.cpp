@@ -19,6 +19,21 @@ void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QC
     }
 }
 
+void PaintFilledWithBorder(QPainter& painter, const QRect& rect, const QColor& fill, int width,
+                           const QColor& border) {
+    if (rect.isEmpty()) return;
+    if (width <= 0) {
+        painter.fillRect(rect, fill);
+        return;
+    }
+    // A border as wide as PaintInsideBorder would draw it; the fill shows
+    // only inside it.
+    width = qMin(width, qMin(rect.width(), rect.height()) / 2 + 1);
+    painter.fillRect(rect, border);
+    const QRect inside = rect.adjusted(width, width, -width, -width);
+    if (!inside.isEmpty()) painter.fillRect(inside, fill);
+}
+
 FrameShape::FrameShape(ColorValue borderColour, int borderWidth, QWidget* parent)
     : QWidget(parent), borderColour_(borderColour), borderWidth_(borderWidth) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

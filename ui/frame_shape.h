@@ -1,6 +1,6 @@
 #pragma once
-// A rectangle with a border and no fill, such as the frames round the well
-// and round the colour picture: the window background shows through.
+// A rectangle with a border and no fill, such as the frame round the colour
+// picture: what lies under it shows through. The well paints its own frame.
 
 #include <QWidget>
 
@@ -9,6 +9,11 @@
 class QPainter;
 
 namespace huestack::ui {
+
+// The frames round the well and round the colour picture: 3 pixels of the
+// inactive title-bar colour.
+inline constexpr ColorValue kFrameColour = kInactiveTitleColour;
+inline constexpr int kFrameBorderWidth = 3;  // pixels
 
 class FrameShape final : public QWidget {
     Q_OBJECT
@@ -25,5 +30,10 @@ private:
 
 // Paints a border `width` pixels wide just inside `rect`.
 void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QColor& colour);
+
+// Paints `rect` filled, with a border `width` pixels wide just inside it: the
+// pixels of a fill and then PaintInsideBorder, in two fills instead of five.
+void PaintFilledWithBorder(QPainter& painter, const QRect& rect, const QColor& fill, int width,
+                           const QColor& border);
 
 }  // namespace huestack::ui

@@ -78,16 +78,16 @@ int WeightedAverageWidth(const QFont& font) {
 
 }  // namespace
 
-Dropling2::Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
-                     huestack::DialogPort& dialogs, QWidget* parent)
+Dropling2::Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialogs,
+                     BestScoreReport reportBest, QWidget* parent)
     // An ordinary window, not a tool window: a tool window would be
     // transient for the main window and stay above it, over the well of the
     // next game. It keeps off the taskbar through its frame rules instead.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      game_(game),
       book_(book),
       dialogs_(dialogs),
+      reportBest_(std::move(reportBest)),
       menuBar_(new QMenuBar(this)) {
     setObjectName(QStringLiteral("Dropling2"));
     // Only closing is offered: the window stays where it opens.
@@ -165,7 +165,7 @@ void Dropling2::Form_Load() {
                    {kScoreColumn, Printed(line.Score)},
                    {kLevelColumn, Printed(line.Level)}});
     }
-    game_.lblHighScore.SetValue(table->TopScore());
+    reportBest_(table->TopScore());
 }
 
 void Dropling2::mnuClearScores_Click() {
@@ -181,8 +181,7 @@ void Dropling2::mnuClearScores_Click() {
     // A table that could not be cleared is still the table shown, so the
     // window stays open on it; the book has said why.
     if (!book_.ClearScores()) return;
-    game_.lblHighScore.SetText("0");
-    emit highScoreChanged();
+    reportBest_(0);
     close();
 }
 

@@ -7,10 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
-#include "game/dropling_main.h"
 #include "game/ports.h"
 #include "scores/high_score_book.h"
 
@@ -34,11 +35,16 @@ public:
     // with nothing in it.
     using Row = std::vector<PlacedText>;
 
-    // Loads the window: sorts and trims the table through `book` and shows
-    // its best score in `game.lblHighScore`, all before it returns. `book`
-    // and `dialogs` must outlive the window.
-    Dropling2(huestack::DroplingMain& game, huestack::HighScoreBook& book,
-              huestack::DialogPort& dialogs, QWidget* parent);
+    // Where the window tells the best score the main window is to show: the
+    // top of the table after each load, 0 after Clear Scores. The window
+    // itself writes nothing of the game's.
+    using BestScoreReport = std::function<void(std::int32_t best)>;
+
+    // Loads the window: sorts and trims the table through `book` and reports
+    // its best score, all before it returns. A table that cannot be read
+    // reports nothing. `book` and `dialogs` must outlive the window.
+    Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialogs,
+              BestScoreReport reportBest, QWidget* parent);
 
     // --- What the window draws, for the tests -----------------------------
     const std::vector<Row>& Rows() const { return rows_; }
@@ -50,10 +56,6 @@ public:
     // The area the table is drawn in: all of the window below its menu bar.
     QRect TableRect() const;
     const QFont& TableFont() const { return tableFont_; }
-
-signals:
-    // Clear Scores has set the main window's best score to 0.
-    void highScoreChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,9 +69,9 @@ private:
     // Writes one line of items, each given with its tab column.
     void PrintLine(const std::vector<std::pair<int, QString>>& items);
 
-    huestack::DroplingMain& game_;
     huestack::HighScoreBook& book_;
     huestack::DialogPort& dialogs_;
+    BestScoreReport reportBest_;
     QMenuBar* menuBar_;
     QFont tableFont_;
     std::vector<Row> rows_;

@@ -21,6 +21,8 @@ inline constexpr int kBlockHeight = 375;  // twips
 WellView::WellView(const DroplingMain& game, QWidget* parent) : QWidget(parent), game_(game) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Qt then paints nothing of the client area under the well.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QRect WellView::BlockRect(std::int32_t left, std::int32_t top) {
@@ -70,13 +72,26 @@ void WellView::Refresh() {
 }
 
 void WellView::paintEvent(QPaintEvent* event) {
+    // A tick asks for the places of a block or two, often far apart: the
+    // region, not its bounding rectangle, says what is to be painted.
+    const QRegion& exposed = event->region();
     QPainter painter(this);
-    const QRect exposed = event->rect();
     const QPalette& colours = palette();
+    // The ground is the client area's, the window background the well shows
+    // wherever no block stands.
+    const QColor ground = ToQColor(kMenuColour, colours);
+    for (const QRect& part : exposed) painter.fillRect(part, ground);
     for (const DrawnBlock& block : drawn_) {
-        if (!block.rect.intersects(exposed)) continue;
-        painter.fillRect(block.rect, ToQColor(block.fill, colours));
-        PaintInsideBorder(painter, block.rect, block.borderWidth, ToQColor(block.border, colours));
+        if (!exposed.intersects(block.rect)) continue;
+        PaintFilledWithBorder(painter, block.rect, ToQColor(block.fill, colours), block.borderWidth,
+                              ToQColor(block.border, colours));
+    }
+    // The frame lies over the blocks where they meet it: over the outer
+    // edges of the blocks of the top and bottom rows and of the outer columns.
+    const QRect inside = rect().adjusted(kFrameBorderWidth, kFrameBorderWidth, -kFrameBorderWidth,
+                                         -kFrameBorderWidth);
+    if (!inside.contains(exposed.boundingRect())) {
+        PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The well: the visible blocks of the pool that stand in it, painted in pool
-// order as filled rectangles with their borders drawn inside them. The frame round the well
-// is a separate shape above this view.
+// The well: the window ground, the visible blocks of the pool that stand in
+// it, painted in pool order as filled rectangles with their borders drawn
+// inside them, and the frame `Shape1` over them all. The view paints every
+// pixel of itself, so a change in the well costs one paint of the view alone:
+// nothing under it or over it is painted again.
 
 #include <cstdint>
 #include <vector>

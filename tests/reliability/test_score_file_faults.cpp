@@ -26,6 +26,7 @@
 #include "scores/record_file.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
+#include "tests/support/child_process.h"
 
 namespace huestack::reliability {
 namespace {
@@ -196,10 +197,7 @@ std::string WithoutWritePermission(const std::filesystem::path& folder,
     }
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
+    testing::ChildProcess child([&] {
         ::close(fds[0]);
         std::string result;
         constexpr uid_t kNobody = 65534;
@@ -214,16 +212,18 @@ std::string WithoutWritePermission(const std::filesystem::path& folder,
             result = check();
         }
         (void)::write(fds[1], result.data(), result.size());
-        ::_exit(0);
-    }
+    });
     ::close(fds[1]);
+    if (!child.Started()) {
+        ::close(fds[0]);
+        return "no fork";
+    }
     std::string result;
     char buffer[512];
     ssize_t got;
     while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = child.Wait();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check ended with status " + std::to_string(status);
     return result;
 }
@@ -297,18 +297,14 @@ class KilledRewrite : public testing::ScoreFolderTest {};
 TEST_F(KilledRewrite, KeepsTheOldTableAndTheNextRewriteLeavesNoStrayFile) {
     const Bytes before = BytesOf(RunEntries(100, 11));
     WriteBytes(path_, before);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    testing::ChildProcess child([&] {
         static DyingWriter dying;
         Boxes boxes;
         HighScoreBook book(HighScoreFile(path_, dying), boxes);
         book.LoadTopTen();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_TRUE(child.Started());
+    const int status = child.Wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << "the rewrite was not cut short";
     EXPECT_EQ(ReadBytes(path_), before) << "the table is not whole after the kill";
 

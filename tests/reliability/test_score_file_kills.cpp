@@ -24,6 +24,7 @@
 #include "scores/high_score_book.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
+#include "tests/support/child_process.h"
 
 namespace huestack::reliability {
 namespace {
@@ -98,14 +99,12 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
     for (std::int64_t round = 0; round < settings.kills; ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        testing::ChildProcess child([&] {
             ::close(pipeFds[0]);
             StoreScoresForEver(path_, pipeFds[1], next);
-        }
+        });
         ::close(pipeFds[1]);
+        ASSERT_TRUE(child.Started());
 
         // Half the kills wait a random time from the start, which lands
         // anywhere in start-up, an entry or a sort; the other half strike
@@ -130,9 +129,7 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
             }
             ++quickKills;
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int status = child.Kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended by itself, status " << status;
         std::int32_t value;

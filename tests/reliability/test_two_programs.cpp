@@ -5,10 +5,11 @@
 // ten. Each entry must still be there once the sorts around it are done.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <stdexcept>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -18,6 +19,7 @@
 #include "scores/high_score_book.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
+#include "tests/support/child_process.h"
 
 namespace huestack::reliability {
 namespace {
@@ -36,14 +38,14 @@ class TwoPrograms : public testing::ScoreFolderTest {};
 TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
     NameAfterScore player;
     HighScoreBook(path_, player).InitHighScoreFile();
-    std::fflush(nullptr);
-    const pid_t sorter = ::fork();
-    ASSERT_GE(sorter, 0);
-    if (sorter == 0) {
+    // The other program sorts until it is killed, at the latest when the
+    // test leaves, whichever way.
+    testing::ChildProcess sorter([&] {
         NameAfterScore quiet;
         HighScoreBook book(path_, quiet);
         for (;;) book.LoadTopTen();
-    }
+    });
+    ASSERT_TRUE(sorter.Started());
 
     HighScoreBook book(path_, player);
     std::vector<std::int32_t> lost;
@@ -57,14 +59,57 @@ TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
         ASSERT_EQ(table.problem, "");
         if (std::find(table.scores.begin(), table.scores.end(), score) == table.scores.end()) lost.push_back(score);
     }
-    ::kill(sorter, SIGKILL);
-    ::waitpid(sorter, nullptr, 0);
+    sorter.Kill();
 
     EXPECT_EQ(player.messages, 0);
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kEntries
                               << " entries, each the best score of all, were undone by the other program's sort "
                                  "(it read the table before the entry and wrote it back after), the first "
                               << (lost.empty() ? 0 : lost.front());
+}
+
+// The guard that every test's child process runs under.
+
+TEST(ChildProcessGuard, AChildStillRunningWhenTheTestLeavesIsKilledAndReaped) {
+    pid_t pid = -1;
+    [&] {
+        testing::ChildProcess child([] {
+            for (;;) ::pause();
+        });
+        ASSERT_TRUE(child.Started());
+        pid = child.Pid();
+        // Leaves here as a failed assertion would, with the child running.
+    }();
+    ASSERT_GT(pid, 0);
+    errno = 0;
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1) << "the child is still there, or a zombie";
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(ChildProcessGuard, GivesTheStatusTheChildEndedWith) {
+    {
+        testing::ChildProcess child([] {});
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(child.Kill(), status) << "a second reap changed the status";
+    }
+    {
+        testing::ChildProcess child([] { ::_exit(3); });
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    }
+    {
+        testing::ChildProcess child([] { throw std::runtime_error("lost"); });
+        const int status = child.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << status;
+    }
+    {
+        testing::ChildProcess child([] {
+            for (;;) ::pause();
+        });
+        const int status = child.Kill();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,15 +68,17 @@ struct Table {
     QTemporaryDir folder;
     std::string path = folder.filePath(QStringLiteral("scores/DroplingHighScore.dat")).toStdString();
     ScriptedDialogs dialogs;
-    huestack::SeededRandom random{7};
-    huestack::testing::TestPorts ports{{.random = &random, .dialogs = &dialogs}};
-    DroplingMain game{ports.Game()};
     HighScoreBook book{path, dialogs};
+    // The best scores the windows reported, in order.
+    std::vector<std::int32_t> reported;
 
     explicit Table(const std::vector<HighScoreRecord>& records) {
         HighScoreFile(path).Replace(records);
     }
-    QPointer<Dropling2> Open() { return new Dropling2(game, book, dialogs, nullptr); }
+    QPointer<Dropling2> Open() {
+        return new Dropling2(book, dialogs, [this](std::int32_t best) { reported.push_back(best); },
+                             nullptr);
+    }
 };
 
 const std::vector<HighScoreRecord> kAnnBobCalDee = {Entry("Ann", 300, 3), Entry("Bob", 900, 7),
@@ -117,7 +118,7 @@ void TestHighScoresWindow::drawsTheRankedTableAndSortsTheFile() {
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Dee"), " 500 ", " 4 "}));
     QCOMPARE(Texts(rows[4]), (QStringList{" 3 ", Padded("Ann"), " 300 ", " 3 "}));
     QCOMPARE(Texts(rows[5]), (QStringList{" 4 ", Padded("Cal"), " 300 ", " 2 "}));
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(table.reported, std::vector<std::int32_t>{900});
 
     std::vector<HighScoreRecord> sorted = {kAnnBobCalDee[1], kAnnBobCalDee[3], kAnnBobCalDee[0],
                                            kAnnBobCalDee[2]};
@@ -241,7 +242,7 @@ void TestHighScoresWindow::clearScoresAnsweredNoChangesNothing() {
     QCOMPARE(table.dialogs.Questions()[0].title, "Clear Scores");
     QVERIFY(!WindowGone(window));
     QCOMPARE(FileBytes(table.path), sorted);
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(table.reported, std::vector<std::int32_t>{900});
     delete window;
 }
 
@@ -249,13 +250,11 @@ void TestHighScoresWindow::clearScoresAnsweredYesLeavesTheBlankRecordAndCloses()
     Table table(kAnnBobCalDee);
     QPointer<Dropling2> window = table.Open();
     window->show();
-    QSignalSpy changed(window.data(), &Dropling2::highScoreChanged);
     table.dialogs.yesNoAnswers = {true};
 
     window->findChild<QAction*>(QStringLiteral("mnuClearScores"))->trigger();
 
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("0"));
+    QCOMPARE(table.reported, (std::vector<std::int32_t>{900, 0}));
     const std::string blank = [] {
         const auto bytes = HighScoreRecord::Blank().Encode();
         return std::string(bytes.begin(), bytes.end());
@@ -298,7 +297,6 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     Table table(kAnnBobCalDee);
     QVERIFY(QFile::remove(QString::fromStdString(table.path)));
     QVERIFY(QDir().mkpath(QString::fromStdString(table.path)));
-    table.game.lblHighScore.SetText("1234");
 
     std::unique_ptr<Dropling2> window(table.Open());
 
@@ -306,18 +304,21 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     QCOMPARE(table.dialogs.Messages().size(), std::size_t{1});
     QCOMPARE(table.dialogs.Messages()[0].title, "High Scores");
     QVERIFY(table.dialogs.Messages()[0].text.find(table.path) != std::string::npos);
-    QCOMPARE(QString::fromStdString(table.game.lblHighScore.Text()), QStringLiteral("1234"));
+    QVERIFY(table.reported.empty());
 }
 
 // The game-over steps with a real window behind the window port.
 class WindowOpener : public huestack::WindowPort {
 public:
     WindowOpener(HighScoreBook& book, ScriptedDialogs& dialogs) : book_(book), dialogs_(dialogs) {}
-    void ShowHighScores() override { window = new Dropling2(*game, book_, dialogs_, nullptr); }
+    void ShowHighScores() override {
+        window = new Dropling2(book_, dialogs_, [this](std::int32_t best) { reported.push_back(best); },
+                               nullptr);
+    }
     void ShowSubTotals() override {}
 
-    DroplingMain* game = nullptr;
     QPointer<Dropling2> window;
+    std::vector<std::int32_t> reported;
 
 private:
     HighScoreBook& book_;
@@ -331,7 +332,6 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     huestack::testing::TestPorts ports(
         {.random = &spawns, .dialogs = &table.dialogs, .windows = &windows, .highScores = &table.book});
     DroplingMain game(ports.Game());
-    windows.game = &game;
 
     game.Form_Load();
     game.mnuStart_Click();
@@ -352,7 +352,7 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     QCOMPARE(rows.size(), std::size_t{7});
     QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", Padded("Bob"), " 900 ", " 7 "}));
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Eve"), " 600 ", " 2 "}));
-    QCOMPARE(QString::fromStdString(game.lblHighScore.Text()), QStringLiteral("900"));
+    QCOMPARE(windows.reported, std::vector<std::int32_t>{900});
     delete windows.window;
 }
 

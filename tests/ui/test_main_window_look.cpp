@@ -81,8 +81,7 @@ private slots:
             const char* name;
             QRect place;
         } places[] = {
-            {"Shape", PxRect(0, 0, 2895, 5775)},
-            {"Shape1", PxRect(0, 0, 2895, 5775)},
+            {"Shape", PxRect(0, 0, 2895, 5775)},  // the well and its frame Shape1
             {"Shape2", PxRect(3000, 4200, 1575, 1575)},
             {"Image1", PxRect(3000, 4200, 1575, 1575)},
             {"lblScore", PxRect(3000, 360, 1575, 375)},
@@ -145,10 +144,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.Command1()->visibleRegion().isEmpty());
         // A larger window shows it; the rest of the layout stays put.
-        const QRect well = w.findChild<QWidget*>("Shape1")->geometry();
+        const QRect well = w.findChild<QWidget*>("Shape")->geometry();
         w.resize(500, 520);
         QTRY_VERIFY(!w.Command1()->visibleRegion().isEmpty());
-        QCOMPARE(w.findChild<QWidget*>("Shape1")->geometry(), well);
+        QCOMPARE(w.findChild<QWidget*>("Shape")->geometry(), well);
         QCOMPARE(w.Command1()->geometry(), PxRect(4800, 6120, 1215, 495));
     }
 

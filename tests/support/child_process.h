@@ -1,0 +1,84 @@
+#pragma once
+// A child process of a test, started by fork. However the test leaves the
+// scope (a failed ASSERT returns early, an exception unwinds), the guard kills
+// the child and reaps it, so that no child outlives its test and goes on
+// writing into the test's folder, or is left a zombie. A test program that
+// dies without unwinding (a crash, a kill at ctest's time-out) takes the
+// child with it.
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace huestack::testing {
+
+class ChildProcess {
+public:
+    // Forks and runs `body` in the child, which then ends with status 0; a
+    // body that throws ends it with status 127. The child never returns from
+    // here, so none of the test's own objects is destroyed in it.
+    template <typename Body>
+    explicit ChildProcess(Body&& body) {
+        // Output still buffered would otherwise be written twice.
+        std::fflush(nullptr);
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test may have died before the line above took effect.
+        if (::getppid() != parent) ::_exit(126);
+        try {
+            std::forward<Body>(body)();
+        } catch (...) {
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    ~ChildProcess() {
+        if (Running()) Kill();
+    }
+
+    // False when the fork failed.
+    bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+
+    // Waits for the child to end by itself and gives its wait status; -1 when
+    // there is no child to wait for.
+    int Wait() {
+        if (!Running()) return status_;
+        while (::waitpid(pid_, &status_, 0) < 0) {
+            if (errno != EINTR) {
+                status_ = -1;
+                break;
+            }
+        }
+        reaped_ = true;
+        return status_;
+    }
+
+    // Ends the child at once (SIGKILL) and gives its wait status. A child
+    // that had already ended keeps the status it ended with.
+    int Kill() {
+        if (Running()) ::kill(pid_, SIGKILL);
+        return Wait();
+    }
+
+private:
+    bool Running() const { return Started() && !reaped_; }
+
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = -1;
+};
+
+}  // namespace huestack::testing
