@@ -3,6 +3,8 @@
 // when all is well, else what went wrong. A check that never comes back (a
 // read that waits for ever, memory that grows without end) is stopped by a
 // watchdog and said to have hung, instead of stopping the test run with it.
+// The child is the test's own guarded one: however the test leaves, it is
+// killed and reaped.
 
 #include <grp.h>
 #include <signal.h>
@@ -11,11 +13,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace huestack::reliability {
 
@@ -23,18 +27,18 @@ inline constexpr const char* kNobodyCannotReach = "user nobody cannot reach ";
 
 struct ChildRun {
     // Run as user nobody when the tests run as root, for whom permission
-    // bits mean nothing; `reach` must then be open to nobody.
+    // bits mean nothing; `reach` must then be open to nobody as `reachAccess`
+    // says (a folder the check writes in needs W_OK too; a read-only one
+    // only reading and searching).
     bool asOrdinaryUser = false;
     std::filesystem::path reach;
+    int reachAccess = R_OK | W_OK | X_OK;
 };
 
 inline std::string InChild(const ChildRun& how, const std::function<std::string()>& check) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
+    testing::ChildProcess child([&] {
         ::close(fds[0]);
         std::string result;
         // Far beyond what any of the checks takes; only a hang gets there.
@@ -50,7 +54,9 @@ inline std::string InChild(const ChildRun& how, const std::function<std::string(
         if (how.asOrdinaryUser && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             result = "could not become user nobody: " + std::string(std::strerror(errno));
-        } else if (how.asOrdinaryUser && ::access(how.reach.c_str(), R_OK | W_OK | X_OK) != 0) {
+        } else if (how.asOrdinaryUser && ::access(how.reach.c_str(), how.reachAccess) != 0) {
+            // Some folder above it is closed to other users (a private root
+            // of a chroot, say): the check could tell nothing there.
             result = std::string(kNobodyCannotReach) + how.reach.string();
         } else {
             try {
@@ -60,16 +66,18 @@ inline std::string InChild(const ChildRun& how, const std::function<std::string(
             }
         }
         (void)::write(fds[1], result.data(), result.size());
-        ::_exit(0);
-    }
+    });
     ::close(fds[1]);
+    if (!child.Started()) {
+        ::close(fds[0]);
+        return "no fork";
+    }
     std::string result;
     char buffer[512];
     ssize_t got;
     while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = child.Wait();
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "hung: the watchdog stopped it";
     if (WIFSIGNALED(status)) return "died of signal " + std::to_string(WTERMSIG(status));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "ended with status " + std::to_string(status);

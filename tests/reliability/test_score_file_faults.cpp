@@ -24,6 +24,8 @@
 #include "tests/support/scripted_spawns.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
+#include "answering_boxes.h"
+#include "child_run.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 #include "tests/support/child_process.h"
@@ -35,15 +37,6 @@ using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// Names every entry "Zed" and keeps the texts of the boxes it was shown.
-class Boxes final : public DialogPort {
-public:
-    std::vector<std::string> messages;
-    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Zed"; }
-};
 
 std::vector<HighScoreRecord> RunEntries(std::int32_t first, int count) {
     std::vector<HighScoreRecord> records;
@@ -183,8 +176,6 @@ TEST_F(FullFileSystem, AFirstStartOnAFullDiskShowsZeroAndTheNextStartMakesTheBla
 
 // --- A folder without write permission ---------------------------------------
 
-constexpr const char* kCannotReach = "user nobody cannot reach ";
-
 // Runs `check` as a user without write permission on the folder: as user
 // nobody in a child process when the tests run as root, for whom permission
 // bits mean nothing; otherwise in this process, the folder made read-only.
@@ -195,37 +186,7 @@ std::string WithoutWritePermission(const std::filesystem::path& folder,
                                                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
         return check();
     }
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    testing::ChildProcess child([&] {
-        ::close(fds[0]);
-        std::string result;
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            result = "could not become user nobody: " + std::string(std::strerror(errno));
-        } else if (::access(folder.c_str(), R_OK | X_OK) != 0) {
-            // Some folder above it is closed to other users (a private root
-            // of a chroot, say): there is no reading either, so nothing here
-            // tells a read-only folder apart.
-            result = std::string(kCannotReach) + folder.string();
-        } else {
-            result = check();
-        }
-        (void)::write(fds[1], result.data(), result.size());
-    });
-    ::close(fds[1]);
-    if (!child.Started()) {
-        ::close(fds[0]);
-        return "no fork";
-    }
-    std::string result;
-    char buffer[512];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    const int status = child.Wait();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check ended with status " + std::to_string(status);
-    return result;
+    return InChild({.asOrdinaryUser = true, .reach = folder, .reachAccess = R_OK | X_OK}, check);
 }
 
 class ReadOnlyFolder : public testing::ScoreFolderTest {};
@@ -257,7 +218,7 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         if (!Strays(folder_, path_).empty()) return "a stray file was made";
         return {};
     });
-    if (problem.starts_with(kCannotReach)) GTEST_SKIP() << problem;
+    if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_EQ(ReadBytes(path_), before);
 }
@@ -273,7 +234,7 @@ TEST_F(ReadOnlyFolder, AMissingFileIsToldOnceAndTheBestScoreIsZero) {
         if (boxes.messages[0].find("Permission denied") == std::string::npos) return "told: " + boxes.messages[0];
         return {};
     });
-    if (problem.starts_with(kCannotReach)) GTEST_SKIP() << problem;
+    if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
     EXPECT_EQ(problem, "");
     EXPECT_FALSE(std::filesystem::exists(path_));
 }

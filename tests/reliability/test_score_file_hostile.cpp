@@ -22,6 +22,7 @@
 #include "tests/support/test_ports.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
+#include "answering_boxes.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 
@@ -33,15 +34,6 @@ using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// Names every entry "Zed" and keeps the texts of the boxes it was shown.
-class Boxes final : public DialogPort {
-public:
-    std::vector<std::string> messages;
-    void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Zed"; }
-};
 
 std::vector<HighScoreRecord> Entries(std::initializer_list<std::int32_t> scores) {
     std::vector<HighScoreRecord> records;
