@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     ClockRandom clock;
     ComputerPlayer player;
     RandomPort& random = mode == "ticks" ? static_cast<RandomPort&>(threes) : clock;
-    ui::MainWindowPorts ports{.random = random, .placement = player};
+    ui::MainWindowPorts ports{.random = random, .placement = player, .scoreFile = {}};
     ports.dialogs = &boxes;
     ports.windows = &windows;
     ports.scoreFile = folder.filePath("DroplingHighScore.dat");
@@ -143,7 +145,10 @@ int main(int argc, char** argv) {
     // WINDOW_HARNESS_POOL=N: the pool as a long game leaves it (26624 after
     // 20,000 blocks), every block hidden, before the game starts.
     if (const char* pool = std::getenv("WINDOW_HARNESS_POOL")) {
-        game.TheWell().Shape().resize(static_cast<std::size_t>(std::atol(pool)));
+        const Well& well = game.TheWell();
+        std::vector<Block> shape = well.Shape();
+        shape.resize(static_cast<std::size_t>(std::atol(pool)));
+        game.SetWell(Well::FromParts(well.Board(), well.BoardShape(), std::move(shape)), game.CurShape);
     }
 
     if (mode == "ticks") {
