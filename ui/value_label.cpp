@@ -1,6 +1,7 @@
 #include "ui/value_label.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include "game/colours.h"
 #include "ui/frame_shape.h"
@@ -12,14 +13,27 @@ ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
     setContentsMargins(1, 1, 1, 1);
+    // Every pixel of the box is painted below, so Qt fills no background
+    // first (which would take a painter of its own).
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ValueLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
+void ValueLabel::paintEvent(QPaintEvent*) {
+    // The painter starts with the widget's font and a pen of its text
+    // colour (the foreground role), which is what QLabel draws its text with.
+    QPainter painter(this);
+    const QPalette& colours = palette();
     // The border is a plain line in the button-text colour, not in the
     // label's own text colour as a Qt box frame would draw it.
-    QPainter painter(this);
-    PaintInsideBorder(painter, rect(), 1, ToQColor(kButtonTextColour, palette()));
+    PaintFilledWithBorder(painter, rect(), colours.color(backgroundRole()), 1,
+                          ToQColor(kButtonTextColour, colours));
+    const QString& shown = text();
+    if (shown.isEmpty()) return;
+    // As QLabel draws plain text without a buddy: in the contents less the
+    // margin, aligned for the layout direction, an '&' shown as it is.
+    const int m = margin();
+    const QRect inside = contentsRect().adjusted(m, m, -m, -m);
+    painter.drawText(inside, QStyle::visualAlignment(layoutDirection(), alignment()), shown);
 }
 
 }  // namespace huestack::ui
