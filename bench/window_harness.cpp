@@ -10,7 +10,9 @@
 //       Fast demos, one after the other, for SECONDS.
 //
 // WINDOW_HARNESS_POOL=N grows the block pool to N blocks first, as a very
-// long game would have.
+// long game would have. WINDOW_HARNESS_SEED=N draws the fast demos' spawns
+// from a seeded source instead of the clock, so that two builds play the
+// same demos and their instruction counts can be compared.
 //
 // Both print, per run, the ticks a second, the process's CPU time, and the
 // paint events with the pixels they covered, by widget, per tick. No box is
@@ -94,6 +96,7 @@ struct Figures {
 };
 
 void Print(const std::string& run, const Figures& f, const PaintCounter& paints) {
+    std::printf("%s.ticks=%ld\n", run.c_str(), f.ticks);
     std::printf("%s.ticks_per_second=%.1f\n", run.c_str(), f.ticks / f.seconds);
     std::printf("%s.cpu_ms_per_10s=%.1f\n", run.c_str(), f.cpuMs / f.seconds * 10);
     long events = 0;
@@ -128,8 +131,12 @@ int main(int argc, char** argv) {
     NoWindows windows;
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     ClockRandom clock;
+    const char* seed = std::getenv("WINDOW_HARNESS_SEED");
+    SeededRandom seeded(seed != nullptr ? std::strtoull(seed, nullptr, 10) : 0);
     ComputerPlayer player;
-    RandomPort& random = mode == "ticks" ? static_cast<RandomPort&>(threes) : clock;
+    RandomPort& random = mode == "ticks"    ? static_cast<RandomPort&>(threes)
+                         : seed != nullptr ? static_cast<RandomPort&>(seeded)
+                                           : clock;
     ui::MainWindowPorts ports{.random = random, .placement = player, .scoreFile = {}};
     ports.dialogs = &boxes;
     ports.windows = &windows;

@@ -7,6 +7,7 @@
 #include "game/colours.h"
 
 class QPainter;
+class QRegion;
 
 namespace huestack::ui {
 
@@ -35,5 +36,13 @@ void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QC
 // pixels of a fill and then PaintInsideBorder, in two fills instead of five.
 void PaintFilledWithBorder(QPainter& painter, const QRect& rect, const QColor& fill, int width,
                            const QColor& border);
+
+// The same two, for a paint event that asks for `exposed` only: the fills
+// that lie wholly outside it, which the painter's clip would throw away, are
+// not made at all. The pixels inside `exposed` are those of the two above.
+void PaintInsideBorder(QPainter& painter, const QRect& rect, int width, const QColor& colour,
+                       const QRegion& exposed);
+void PaintFilledWithBorder(QPainter& painter, const QRect& rect, const QColor& fill, int width,
+                           const QColor& border, const QRegion& exposed);
 
 }  // namespace huestack::ui

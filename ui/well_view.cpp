@@ -84,14 +84,14 @@ void WellView::paintEvent(QPaintEvent* event) {
     for (const DrawnBlock& block : drawn_) {
         if (!exposed.intersects(block.rect)) continue;
         PaintFilledWithBorder(painter, block.rect, ToQColor(block.fill, colours), block.borderWidth,
-                              ToQColor(block.border, colours));
+                              ToQColor(block.border, colours), exposed);
     }
     // The frame lies over the blocks where they meet it: over the outer
     // edges of the blocks of the top and bottom rows and of the outer columns.
     const QRect inside = rect().adjusted(kFrameBorderWidth, kFrameBorderWidth, -kFrameBorderWidth,
                                          -kFrameBorderWidth);
     if (!inside.contains(exposed.boundingRect())) {
-        PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours));
+        PaintInsideBorder(painter, rect(), kFrameBorderWidth, ToQColor(kFrameColour, colours), exposed);
     }
 }
 

@@ -85,6 +85,54 @@ private slots:
         }
     }
 
+    void theFillsForAPartOfTheRectangleGiveThePixelsOfTheWholeFills() {
+        // Told the region a paint is clipped to, the fills leave out what
+        // lies outside it; inside it the pixels are those of the whole fills.
+        const QColor fill(Qt::red), border(Qt::blue), ground(Qt::green);
+        const QRect place(5, 7, 49, 25);
+        const struct {
+            const char* what;
+            QRegion exposed;
+        } cases[] = {
+            {"all of it", QRegion(place)},
+            {"the top edge", QRegion(5, 7, 49, 1)},
+            {"the bottom edge", QRegion(5, 31, 49, 1)},
+            {"the left edge", QRegion(5, 7, 1, 25)},
+            {"the right edge", QRegion(53, 7, 1, 25)},
+            {"a corner pixel", QRegion(53, 31, 1, 1)},
+            {"the inside", QRegion(place.adjusted(3, 3, -3, -3))},
+            {"one pixel inside the border", QRegion(9, 20, 1, 1)},
+            {"two places apart", QRegion(0, 0, 8, 12) + QRect(30, 29, 40, 10)},
+            {"beside it", QRegion(55, 7, 5, 25)},
+            {"nothing", QRegion()},
+        };
+        for (const auto& [what, exposed] : cases) {
+            for (const int width : {0, 1, 3}) {
+                QImage whole(QSize(60, 40), QImage::Format_RGB32);
+                whole.fill(ground);
+                QImage part = whole;
+                QImage wholeFrame = whole;
+                QImage partFrame = whole;
+                auto clipped = [&](QImage& image, auto paint) {
+                    QPainter painter(&image);
+                    painter.setClipRegion(exposed);
+                    paint(painter);
+                };
+                clipped(whole, [&](QPainter& p) { huestack::ui::PaintFilledWithBorder(p, place, fill, width, border); });
+                clipped(part, [&](QPainter& p) {
+                    huestack::ui::PaintFilledWithBorder(p, place, fill, width, border, exposed);
+                });
+                clipped(wholeFrame, [&](QPainter& p) { huestack::ui::PaintInsideBorder(p, place, width, border); });
+                clipped(partFrame, [&](QPainter& p) {
+                    huestack::ui::PaintInsideBorder(p, place, width, border, exposed);
+                });
+                const QString name = QString("%1, border %2").arg(what).arg(width);
+                QVERIFY2(part == whole, qPrintable(name));
+                QVERIFY2(partFrame == wholeFrame, qPrintable(name));
+            }
+        }
+    }
+
     void aMoveInTheWellPaintsTheWellOnceAndNothingElse() {
         Rig rig({{1, 5}, {2, 3}});
         DroplingMainWindow& w = *rig.window;
