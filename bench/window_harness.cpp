@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include "ai/placement_chooser.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "tests/support/scripted_spawns.h"
 #include "ui/clock_random.h"
@@ -48,19 +49,6 @@
 namespace {
 
 using namespace huestack;
-
-class NoBoxes final : public DialogPort {
-public:
-    void ShowMessage(std::string_view, std::string_view) override {}
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return {}; }
-};
-
-class NoWindows final : public WindowPort {
-public:
-    void ShowHighScores() override {}
-    void ShowSubTotals() override {}
-};
 
 // Counts the paint events of every widget and the pixels they covered.
 class PaintCounter final : public QObject {
@@ -127,7 +115,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ui::GameIcon());
 
     QTemporaryDir folder;
-    NoBoxes boxes;
+    QuietDialogs boxes;
     NoWindows windows;
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     ClockRandom clock;
@@ -137,7 +125,7 @@ int main(int argc, char** argv) {
     RandomPort& random = mode == "ticks"    ? static_cast<RandomPort&>(threes)
                          : seed != nullptr ? static_cast<RandomPort&>(seeded)
                                            : clock;
-    ui::MainWindowPorts ports{.random = random, .placement = player, .scoreFile = {}};
+    ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.dialogs = &boxes;
     ports.windows = &windows;
     ports.scoreFile = folder.filePath("DroplingHighScore.dat");

@@ -40,7 +40,7 @@ struct MainWindowPorts {
     WindowPort* windows = nullptr;
     HighScorePort* highScores = nullptr;
     // The score file; empty for DroplingHighScore.dat in the user's data folder.
-    QString scoreFile;
+    QString scoreFile{};
 };
 
 // The credit line of the about box.
