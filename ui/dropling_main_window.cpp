@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include "game/colours.h"
 #include "ui/before_each_box.h"
