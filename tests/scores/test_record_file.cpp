@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -191,18 +188,11 @@ TEST_F(RecordFileTest, AnEntryNeverTakesTheTablePastTheLargestItCanRead) {
 // open(2) meets a socket with "No such device or address"; the player is
 // told what is there instead.
 TEST_F(RecordFileTest, ASocketAtThePathIsNamedForWhatItIs) {
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path_.native().size(), sizeof address.sun_path);
-    std::copy(path_.native().begin(), path_.native().end(), address.sun_path);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    testing::MakeSocket(path_);
     const HighScoreFile file(path_);
     ExpectFailure([&] { file.Read(); }, "could not be read: It is a socket, not a file.");
     ExpectFailure([&] { file.Append(four_[0]); }, "could not be written: It is a socket, not a file.");
     ExpectFailure([&] { file.Replace(four_); }, "could not be written: It is a socket, not a file.");
-    ::close(listener);
     EXPECT_EQ(std::filesystem::status(path_).type(), std::filesystem::file_type::socket);
 }
 
