@@ -6,12 +6,9 @@
 // a real process of its own, as flock(1) would hold it.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +17,13 @@
 #include <vector>
 
 #include "answering_boxes.h"
+#include "lock_holder.h"
 #include "game/dropling_main.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "scores/shown_path.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
-#include "tests/support/child_process.h"
 #include "tests/support/scripted_spawns.h"
 #include "tests/support/test_ports.h"
 
@@ -38,49 +35,6 @@ using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// Far longer than the game waits: a copy that waited for the lock to go
-// would come back only once this holder has let it go, and the test sees it.
-constexpr int kHoldSeconds = 20;
-
-int OpenFolder(const fs::path& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
-
-// A process of its own that locks the folder as the game does and keeps the
-// lock until it ends.
-class LockHolder {
-public:
-    explicit LockHolder(const fs::path& folder) : folder_(folder) {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        holder_.emplace([&] {
-            ::close(ready[0]);
-            const int fd = OpenFolder(folder_);
-            const char byte = 'L';
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &byte, 1) != 1) return;
-            ::sleep(kHoldSeconds);
-        });
-        ::close(ready[1]);
-        char byte = 0;
-        locked_ = holder_->Started() && ::read(ready[0], &byte, 1) == 1 && byte == 'L';
-        ::close(ready[0]);
-    }
-
-    bool Locked() const { return locked_; }
-
-    // Whether the lock is still taken, as another copy trying it would find.
-    bool StillHolding() const {
-        const int fd = OpenFolder(folder_);
-        if (fd < 0) return false;
-        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(fd);
-        return taken;
-    }
-
-private:
-    fs::path folder_;
-    std::optional<testing::ChildProcess> holder_;
-    bool locked_ = false;
-};
 
 // Wall and CPU time of one step, for the figures: the wait sleeps, so its
 // CPU time stays near nothing however long it lasts.
