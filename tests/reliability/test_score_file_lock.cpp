@@ -112,6 +112,7 @@ TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
 
     // The game plays on, with no table to enter into.
     PlayToGameOver(game);
+    ASSERT_FALSE(boxes.messages.empty());
     EXPECT_EQ(boxes.messages.back(), "Better luck next time...");
     EXPECT_TRUE(ReadBytes(path_).empty()) << "the blank record was written past the lock";
 }
@@ -131,6 +132,7 @@ TEST_F(HeldLock, AStartWithATableNeitherWaitsNorTells) {
     EXPECT_EQ(boxes.messages, std::vector<std::string>{});
     EXPECT_EQ(game.lblHighScore.Text(), "5000");
     EXPECT_EQ(ReadBytes(path_), table);
+    EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other copy though it had nothing to write";
 }
 
 TEST_F(HeldLock, AGameOverTellsOnceShowsTheTableAndLeavesTheFileAsItWas) {
