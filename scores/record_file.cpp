@@ -1,7 +1,6 @@
 #include "scores/record_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +11,9 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "scores/bounded_lock.h"
 #include "scores/shown_path.h"
 
 namespace huestack {
@@ -150,34 +149,24 @@ HighScoreFile::Lock::Lock(const HighScoreFile& file, std::chrono::milliseconds p
     // Another copy holds the lock for a few milliseconds at a time. One that
     // holds it for longer is stopped (Ctrl+Z half-way through a rewrite) or
     // stuck on a slow disk, and waiting on it without end would freeze this
-    // copy's window too; so the lock is tried again and again, sleeping in
-    // between, until the patience runs out.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + patience;
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
-            // A folder that cannot be locked at all (a file system without
-            // locks): the change goes ahead unlocked.
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            ::close(fd_);
-            fd_ = -1;
-            const auto seconds = std::chrono::duration<double>(patience).count();
-            char waited[32];
-            std::snprintf(waited, sizeof waited, "%g", seconds);
-            file.Fail("could not be used",
-                      "the table is in use by another copy of the game, which has kept its folder " + Quoted(folder) +
-                          " locked for " + waited + (seconds == 1 ? " second" : " seconds"));
-        }
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    // copy's window too.
+    switch (LockWithin(fd_, patience)) {
+    case LockOutcome::Locked:
+        return;
+    case LockOutcome::Unlockable:
+        // A file system without locks: the change goes ahead unlocked.
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    case LockOutcome::TimedOut: {
+        fd_ = -1;
+        const auto seconds = std::chrono::duration<double>(patience).count();
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", seconds);
+        file.Fail("could not be used", "the table is in use by another copy of the game, which has kept its folder " +
+                                           Quoted(folder) + " locked for " + waited +
+                                           (seconds == 1 ? " second" : " seconds"));
+    }
     }
 }
 
