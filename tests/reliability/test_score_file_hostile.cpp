@@ -288,6 +288,47 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheModeOfTheFileItReplaces) {
     }
 }
 
+// The owner goes with the mode where the system lets it (as root); where it
+// does not (another user's file that anyone may write, rewritten as user
+// nobody), the new table is the player's own, with the old mode, and the
+// rewrite still goes through.
+TEST_F(ScoreFilePermissions, ARewriteKeepsTheOwnerWhereTheSystemLetsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away, and only root may make one to give";
+    constexpr uid_t kNobody = 65534;
+    WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
+    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    fs::permissions(path_, fs::perms(0640));
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // Now root's file, open to all, rewritten by nobody, who cannot give it
+    // back to root.
+    ASSERT_EQ(::chown(path_.c_str(), 0, 0), 0);
+    fs::permissions(path_, fs::perms(0666));
+    fs::permissions(folder_, fs::perms(0777));
+    const std::string problem = InChild({.asOrdinaryUser = true, .reach = folder_}, [&]() -> std::string {
+        Boxes quiet;
+        HighScoreBook theirs(path_, quiet);
+        theirs.UpdateHighScore(false, 1000, 2);
+        if (!theirs.LoadTopTen()) return "the table was not shown";
+        if (!quiet.messages.empty()) return "told: " + quiet.messages.front();
+        return {};
+    });
+    if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0666u);
+    EXPECT_EQ(HighScoreFile(path_).Read().records.front().Score, 1000);
+    EXPECT_EQ(testing::NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
+}
+
 TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {
     WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
     fs::permissions(path_, fs::perms(0444));
