@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.dialogs = &boxes;
     ports.windows = &windows;
-    ports.scoreFile = folder.filePath("DroplingHighScore.dat");
+    ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
     ui::DroplingMainWindow window(ports);
     window.show();
     RunEventsFor(1000);  // shown and painted

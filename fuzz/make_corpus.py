@@ -52,6 +52,10 @@ NAMES = {
     "one-record-of-bytes": record(b"Ann", 1250, 3),
     "nan-score-bytes": struct.pack("<d", float("nan")) + b"Bob",
     "huge-score-bytes": struct.pack("<d", 1e300) + b"Cal",
+    "pasted-controls": b"Ann\tBob\r\n\x1b[31mRed\x00\x7f\xc2\x9b2J\xc2\x85",
+    "controls-between-bytes": b"\xc3\x01\xa9\xe2\x1b\x82\xac",
+    "latin-1-path": b"/tmp/p/h\xe9me/.local/share/huestack",
+    "turned-text-path": "/home/evil\u202etxt.dat\u2028\u2066\\x41".encode(),
 }
 
 SPAWNS = {

@@ -12,6 +12,12 @@ namespace huestack {
 // '?', and so does every byte that is not part of valid UTF-8.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// A name as the player typed or pasted it: as Utf8ToAnsi, but without its
+// control characters (C0, DEL and C1). A tab, a line break or an escape
+// sequence is nothing a name is written with, and in the table it would push
+// the columns apart or act on whatever shows the name.
+std::string TypedNameToAnsi(std::string_view utf8);
+
 // Every byte stands for one character. The five bytes the code page leaves
 // undefined show as U+FFFD.
 std::string AnsiToUtf8(std::string_view ansi);

@@ -27,8 +27,14 @@ void HighScoreBook::InitHighScoreFile() {
         // Only a file of no bytes at all is empty: a few stray bytes are a
         // damaged table, not a missing one, and are not overwritten.
         const HighScoreFile file = file_.Resolved();
-        const HighScoreFile::Lock lock(file);
-        if (file.Read().length == 0) file.Append(HighScoreRecord::Blank());
+        // A table is there already at nearly every start: then there is
+        // nothing to write and no lock to wait for. Otherwise the test is
+        // made again under the lock, which another copy starting at the same
+        // moment may have held to write the blank record itself.
+        if (file.Read().length == 0) {
+            const HighScoreFile::Lock lock(file);
+            if (file.Read().length == 0) file.Append(HighScoreRecord::Blank());
+        }
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
@@ -75,8 +81,18 @@ std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
     std::optional<TopTenTable> table;
     try {
         const HighScoreFile file = file_.Resolved();
-        const HighScoreFile::Lock lock(file);
+        // A table that another copy of the game keeps locked is still shown
+        // as it stands, sorted, as a table that cannot be written is; only
+        // writing it back has to wait for the lock.
+        std::optional<HighScoreFile::Lock> lock;
+        std::optional<ScoreFileError> inUse;
+        try {
+            lock.emplace(file);
+        } catch (const ScoreFileError& error) {
+            inUse = error;
+        }
         table = SortTopTen(file.Read().records);
+        if (inUse) throw *inUse;
         file.Replace(table->Top);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {

@@ -41,7 +41,8 @@ public:
     // --- What the High Scores window does -----------------------------------
     // Sorts the table, keeps its best ten and writes them back in one step.
     // Nothing when the file could not be read. When only the writing failed,
-    // the sorted table is still returned and the file keeps its old table.
+    // or another copy of the game kept the table locked, the sorted table is
+    // still returned and the file keeps its old table.
     std::optional<TopTenTable> LoadTopTen();
     // Leaves the table with just the blank record. False when the file could
     // not be replaced; it then keeps its old table.

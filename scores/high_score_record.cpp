@@ -14,8 +14,9 @@ constexpr std::size_t kLevelOffset = kScoreOffset + 4;
 
 void HighScoreRecord::SetPlayerName(std::string_view utf8) {
     // One byte per character once converted, so cutting the bytes cuts
-    // after the 25th character.
-    const std::string ansi = Utf8ToAnsi(utf8);
+    // after the 25th character; control characters are gone by then and
+    // count for nothing.
+    const std::string ansi = TypedNameToAnsi(utf8);
     PlayerName = BlankName();
     std::copy_n(ansi.begin(), std::min(ansi.size(), kPlayerNameLength), PlayerName.begin());
 }

@@ -28,9 +28,11 @@ struct HighScoreRecord {
     static HighScoreRecord Blank() { return {}; }
 
     // Takes UTF-8 text the way the game assigns a name: cut after its 25th
-    // character, blank-filled, leading blanks kept.
+    // character, blank-filled, leading blanks kept. Control characters (a
+    // pasted tab, line break or escape) are left out as the name is taken.
     void SetPlayerName(std::string_view utf8);
-    // The name as UTF-8, all 25 characters, trailing blanks included.
+    // The name as UTF-8, all 25 characters, trailing blanks included. A name
+    // from an older file may still hold control characters.
     std::string PlayerNameText() const;
     // Nothing but blanks: no entry to show.
     bool NameIsBlank() const;

@@ -1,16 +1,20 @@
 #include "scores/record_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include "scores/bounded_lock.h"
+#include "scores/shown_path.h"
 
 namespace huestack {
 namespace {
@@ -97,6 +101,24 @@ std::string TooLargeReason(std::uintmax_t length) {
            std::to_string(kLargestScoreFile) + " bytes at most)";
 }
 
+std::string FullReason() {
+    return "It already holds " + std::to_string(kMostRecords) + " records (" + std::to_string(kLargestScoreFile) +
+           " bytes), as many as a table of scores can hold";
+}
+
+// open(2) turns a socket away with "No such device or address" before
+// anything can be asked of the descriptor; what stands at the path says it
+// better.
+std::string OpenFailureReason(const std::filesystem::path& path, int error) {
+    struct stat status {};
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return NotAFileReason(status.st_mode);
+    }
+    return std::system_category().message(error);
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + ShownPath(path.native()) + "\""; }
+
 int Stat(int fd, struct stat& status) { return ::fstat(fd, &status) == 0 ? 0 : errno; }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
@@ -109,7 +131,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 HighScoreFile::HighScoreFile(std::filesystem::path path, FileWriter& writer)
     : path_(std::move(path)), writer_(&writer) {}
 
-HighScoreFile::Lock::Lock(const HighScoreFile& file) {
+HighScoreFile::Lock::Lock(const HighScoreFile& file, std::chrono::milliseconds patience) {
     if (file.path_.empty()) return;
     // The folder of the table itself, where its new tables are made. A link
     // to nothing locks nothing: the change fails on it anyway.
@@ -124,13 +146,27 @@ HighScoreFile::Lock::Lock(const HighScoreFile& file) {
     std::filesystem::create_directories(folder, ignored);
     fd_ = OpenRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd_ < 0) return;
-    int result;
-    do {
-        result = ::flock(fd_, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
+    // Another copy holds the lock for a few milliseconds at a time. One that
+    // holds it for longer is stopped (Ctrl+Z half-way through a rewrite) or
+    // stuck on a slow disk, and waiting on it without end would freeze this
+    // copy's window too.
+    switch (LockWithin(fd_, patience)) {
+    case LockOutcome::Locked:
+        return;
+    case LockOutcome::Unlockable:
+        // A file system without locks: the change goes ahead unlocked.
         ::close(fd_);
         fd_ = -1;
+        return;
+    case LockOutcome::TimedOut: {
+        fd_ = -1;
+        const auto seconds = std::chrono::duration<double>(patience).count();
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", seconds);
+        file.Fail("could not be used", "the table is in use by another copy of the game, which has kept its folder " +
+                                           Quoted(folder) + " locked for " + waited +
+                                           (seconds == 1 ? " second" : " seconds"));
+    }
     }
 }
 
@@ -155,9 +191,8 @@ void HighScoreFile::Fail(const char* what, int error) const {
 
 void HighScoreFile::Fail(const char* what, const std::string& reason) const {
     if (path_.empty()) throw ScoreFileError(kNoHomeFolderMessage);
-    const std::string name = linkedFrom_.empty()
-                                 ? "\"" + path_.string() + "\""
-                                 : "\"" + linkedFrom_.string() + "\", a link to \"" + path_.string() + "\",";
+    const std::string name =
+        linkedFrom_.empty() ? Quoted(path_) : Quoted(linkedFrom_) + ", a link to " + Quoted(path_) + ",";
     throw ScoreFileError("The high-score file " + name + " " + what + ": " + reason + ".");
 }
 
@@ -171,8 +206,8 @@ HighScoreFile HighScoreFile::Resolved() const {
     if (error) {
         const std::string reason = error.value() == ENOENT ? std::string("which does not exist")
                                                             : "which cannot be reached (" + error.message() + ")";
-        throw ScoreFileError("The high-score file \"" + path_.string() + "\" could not be opened: it is a link to \"" +
-                             named.string() + "\", " + reason + ".");
+        throw ScoreFileError("The high-score file " + Quoted(path_) + " could not be opened: it is a link to " +
+                             Quoted(named) + ", " + reason + ".");
     }
     HighScoreFile resolved(std::move(target), *writer_);
     resolved.linkedFrom_ = path_;
@@ -188,8 +223,8 @@ void HighScoreFile::EnsureFolder() const {
         error = std::make_error_code(std::errc::not_a_directory);
     }
     if (error) {
-        throw ScoreFileError("The folder \"" + folder.string() + "\" of the high-score file \"" +
-                             path_.string() + "\" could not be created: " + error.message() + ".");
+        throw ScoreFileError("The folder " + Quoted(folder) + " of the high-score file " + Quoted(path_) +
+                             " could not be created: " + error.message() + ".");
     }
 }
 
@@ -209,7 +244,7 @@ ScoreFileContents HighScoreFile::Read() const {
         if (const int error = created.Close()) Fail("could not be created", error);
         return {};
     }
-    if (!file.valid()) Fail("could not be read", errno);
+    if (!file.valid()) Fail("could not be read", OpenFailureReason(path_, errno));
     struct stat status {};
     if (const int error = Stat(file.get(), status)) Fail("could not be read", error);
     if (!S_ISREG(status.st_mode)) Fail("could not be read", NotAFileReason(status.st_mode));
@@ -249,7 +284,7 @@ void HighScoreFile::Append(const HighScoreRecord& record) const {
 
     EnsureFolder();
     Descriptor file(OpenRetrying(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0666));
-    if (!file.valid()) Fail("could not be written", errno);
+    if (!file.valid()) Fail("could not be written", OpenFailureReason(path_, errno));
     struct stat status {};
     if (const int error = Stat(file.get(), status)) Fail("could not be read", error);
     if (!S_ISREG(status.st_mode)) Fail("could not be written", NotAFileReason(status.st_mode));
@@ -257,6 +292,9 @@ void HighScoreFile::Append(const HighScoreRecord& record) const {
     if (static_cast<std::uintmax_t>(length) > kLargestScoreFile) {
         Fail("could not be written", TooLargeReason(static_cast<std::uintmax_t>(length)));
     }
+    // One record more would make a table that no reader takes: the entry is
+    // refused and the table stays readable as it is.
+    if (static_cast<std::uintmax_t>(length) / kRecordSize >= kMostRecords) Fail("could not be written", FullReason());
 
     if (length % static_cast<std::int64_t>(kRecordSize) != 0) {
         // Written in place, the new record would straddle the stray bytes at
@@ -286,7 +324,7 @@ void HighScoreFile::Append(const HighScoreRecord& record) const {
 std::optional<struct stat> HighScoreFile::Successor() const {
     Descriptor old(OpenRetrying(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
     if (!old.valid() && errno == ENOENT) return std::nullopt;
-    if (!old.valid()) Fail("could not be written", errno);
+    if (!old.valid()) Fail("could not be written", OpenFailureReason(path_, errno));
     struct stat status {};
     if (const int error = Stat(old.get(), status)) Fail("could not be written", error);
     if (!S_ISREG(status.st_mode)) Fail("could not be written", NotAFileReason(status.st_mode));
@@ -298,6 +336,7 @@ void HighScoreFile::Replace(std::span<const HighScoreRecord> records) const {
     const HighScoreFile target = Resolved();
     if (target.path_ != path_) return target.Replace(records);
 
+    if (records.size() > kMostRecords) Fail("could not be written", FullReason());
     EnsureFolder();
     const std::optional<struct stat> old = Successor();
     RemoveLeftovers();
@@ -322,9 +361,20 @@ void HighScoreFile::Replace(std::span<const HighScoreRecord> records) const {
         Fail("could not be written", error);
     };
     if (old) {
-        // The owner where the system lets us (root, or a group of our own),
-        // then the permissions, which a change of owner may have cleared.
-        (void)::fchown(file.get(), old->st_uid, old->st_gid);
+        // The owner, then the permissions, which a change of owner may have
+        // cleared. A table of our own (the usual case) needs no change of
+        // owner. Another's can be given back to them only where the system
+        // lets us (as root, or to a group of our own); elsewhere it refuses
+        // (EPERM, or EINVAL for an owner outside this user namespace), and
+        // the new table stays ours with the old permissions, as good a
+        // table as any.
+        struct stat made {};
+        if (const int error = Stat(file.get(), made)) discard(error);
+        if (made.st_uid != old->st_uid || made.st_gid != old->st_gid) {
+            if (::fchown(file.get(), old->st_uid, old->st_gid) != 0 && errno != EPERM && errno != EINVAL) {
+                discard(errno);
+            }
+        }
         if (::fchmod(file.get(), old->st_mode & 07777) != 0) discard(errno);
     }
     if (const int error = WriteAll(*writer_, file.get(), bytes, 0)) discard(error);

@@ -18,6 +18,9 @@
 // Two copies of the game may share one file. A change that reads the table
 // and writes it back (a sort, an entry, a clearing) holds the table's Lock
 // for the whole of it, so that neither undoes what the other just stored.
+// The Lock waits for the other copy a short while only: a copy that keeps
+// the table longer (stopped, or stuck on a slow disk) must not freeze this
+// one, which then goes on as it does when the file cannot be written.
 //
 // What the path may turn out to be:
 // - a link: it is followed once, and everything (reading, adding, the new
@@ -27,16 +30,20 @@
 // - anything but a plain file (a pipe, a device, a folder): a failure, found
 //   without waiting on it;
 // - a file larger than the game could ever have written: a failure, told
-//   before a byte of it is read;
+//   before a byte of it is read. The game itself never writes one: an entry
+//   that would take a table past the bound is refused instead;
 // - a file the player may not write: a failure for every change; a new table
 //   is never renamed over it.
 // A new table keeps the permissions of the file it replaces.
 //
 // Every failure is thrown as a ScoreFileError whose text names the file and
-// the system's reason, ready to be shown to the player.
+// the system's reason, ready to be shown to the player. Paths stay bytes all
+// the way to the system; a message shows them through ShownPath, so that a
+// name in any encoding, or none, reads as the bytes it is.
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,13 +62,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The largest score file the game could have written, in bytes; a larger one
-// is refused unread. Every game over opens the High Scores window, which cuts
+// The most records a score file holds, and its length in bytes then. A
+// larger file is refused unread, and an entry that would make one is refused
+// and leaves the file as it was, so that nothing the game writes is a table
+// it cannot read. Every game over opens the High Scores window, which cuts
 // the table back to ten records. Only while that window stays open do the
 // entries of later games gather at the end of the file, one record each, and
 // each one takes a game that ends and a box that the player answers: at one
 // a second, the bound is 37 hours of play without once closing the window.
-inline constexpr std::uintmax_t kLargestScoreFile = 135300 * kRecordSize;  // 4.0 MiB
+inline constexpr std::uintmax_t kMostRecords = 135300;
+inline constexpr std::uintmax_t kLargestScoreFile = kMostRecords * kRecordSize;  // 4,194,300 bytes, 4.0 MiB
+
+// How long a change waits for another copy of the game to let the table go.
+inline constexpr std::chrono::milliseconds kLockPatience{2000};
 
 // The one message when no folder for the table is known.
 inline constexpr const char* kNoHomeFolderMessage =
@@ -80,10 +93,12 @@ public:
     // Held while the table is read and written back. It locks the file's
     // folder (the file itself is replaced by each rewrite, so it could not
     // hold a lock); the system lets it go when the process ends, however it
-    // ends. Where the folder cannot be locked the change goes ahead unlocked.
+    // ends. Where the folder cannot be locked at all the change goes ahead
+    // unlocked. A folder that another copy of the game keeps locked for
+    // longer than `patience` is a ScoreFileError naming the folder.
     class Lock {
     public:
-        explicit Lock(const HighScoreFile& file);
+        explicit Lock(const HighScoreFile& file, std::chrono::milliseconds patience = kLockPatience);
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
         ~Lock();
@@ -107,7 +122,8 @@ public:
     // Every whole record in file order. A missing file is created empty,
     // together with its folder.
     ScoreFileContents Read() const;
-    // Adds the record after the last whole record.
+    // Adds the record after the last whole record. A table that already
+    // holds kMostRecords is left as it is, and the entry is a ScoreFileError.
     void Append(const HighScoreRecord& record) const;
     // Makes the file hold exactly these records, in one atomic step. Called
     // with the Lock held: it also clears away the new tables of rewrites that

@@ -79,7 +79,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
             std::uint64_t& target = arg == "--seed" ? options.seed : options.games;
             if (!ParseCount(value, target)) {
                 return Complain(std::string(arg) + " needs a whole number from 0 up, not \"" +
-                                std::string(value) + "\"");
+                                sim::Escaped(value) + "\"");
             }
             options.seedOrGamesGiven = true;
         } else if (arg == "--spawns" && hasValue) {
@@ -152,7 +152,7 @@ int PlaySpawnFile(const Options& options) {
     try {
         ticks = PlayDemo(game, options.slow);
     } catch (const sim::SpawnsRanOut&) {
-        return Complain(path + ": the game needs more spawns than the file's " +
+        return Complain(sim::Escaped(path) + ": the game needs more spawns than the file's " +
                         std::to_string(lines) + (lines == 1 ? " line" : " lines"));
     }
     Report(game, ticks);

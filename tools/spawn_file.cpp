@@ -62,10 +62,10 @@ std::string ParseLine(std::string_view line, const std::string& path, std::size_
 
 }  // namespace
 
-std::string QuotedStart(std::string_view bytes) {
+std::string Escaped(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string quoted = "\"";
-    for (const char ch : bytes.substr(0, kQuotedBytes)) {
+    std::string quoted;
+    for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
         if (ch == '"' || ch == '\\') {
             quoted += '\\';
@@ -82,7 +82,11 @@ std::string QuotedStart(std::string_view bytes) {
             quoted += kHex[byte & 0xF];
         }
     }
-    quoted += '"';
+    return quoted;
+}
+
+std::string QuotedStart(std::string_view bytes) {
+    std::string quoted = "\"" + Escaped(bytes.substr(0, kQuotedBytes)) + '"';
     if (bytes.size() > kQuotedBytes) quoted += " (cut short)";
     return quoted;
 }
@@ -136,7 +140,7 @@ SpawnFile SpawnReader::Finish() {
 SpawnFile ReadSpawnFile(const std::string& path) {
     const auto cannotRead = [&](int error) {
         SpawnFile failed;
-        failed.error = "cannot read " + path + ": " + std::strerror(error);
+        failed.error = "cannot read " + Escaped(path) + ": " + std::strerror(error);
         return failed;
     };
     int fd;

@@ -34,6 +34,12 @@ constexpr PackedSpawn Pack(int column, int colourIndex) {
 constexpr int ColumnOf(PackedSpawn spawn) { return spawn >> 3; }
 constexpr int ColourOf(PackedSpawn spawn) { return spawn & 7; }
 
+// What the player gave (a file name, an option's value, a line of a file)
+// as a message may quote it: every byte but printable ASCII written as an
+// escape ("\t", "\x1b"), and a backslash or a double quote behind a
+// backslash, so that nothing in it acts on the terminal the message reaches.
+std::string Escaped(std::string_view bytes);
+
 struct SpawnFile {
     std::vector<PackedSpawn> spawns;
     // Empty when the file was read whole; otherwise the one message for the
@@ -45,8 +51,9 @@ struct SpawnFile {
 // Reads the spawns of one file from the blocks it is handed, in order.
 class SpawnReader {
 public:
-    // `name` is the file's name in the messages.
-    explicit SpawnReader(std::string name) : name_(std::move(name)) {}
+    // `name` is the file's name in the messages, as the player gave it; the
+    // messages show it through Escaped.
+    explicit SpawnReader(std::string_view name) : name_(Escaped(name)) {}
     // False once a bad line was found: the rest of the file is not wanted.
     bool Feed(std::string_view bytes);
     // The end of the file.
@@ -65,8 +72,8 @@ private:
 
 SpawnFile ReadSpawnFile(const std::string& path);
 
-// The start of `bytes`, at most kQuotedBytes of it, in double quotes, every
-// byte but printable ASCII written as an escape, and a note when cut short.
+// The start of `bytes`, at most kQuotedBytes of it, in double quotes and
+// Escaped, and a note when cut short.
 std::string QuotedStart(std::string_view bytes);
 
 // Thrown by SpawnSource when the game asks for a spawn the file does not have.

@@ -5,8 +5,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,19 +99,16 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
     if (!run && timer.isActive()) timer.stop();
 }
 
-std::filesystem::path ToPath(const QString& file) {
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-}
-
 }  // namespace
 
-QString DefaultScoreFile() {
+std::filesystem::path DefaultScoreFile() {
     // With no home known anywhere the path stays empty, and the book tells
-    // the player once that the table cannot be kept.
+    // the player once that the table cannot be kept. No text of Qt's comes
+    // between the folder and the system: a name that is not UTF-8 would come
+    // back from it as another name.
     const auto folder = DataFolder(ThisProcessHomeSources(), QCoreApplication::applicationName().toStdString());
     if (!folder) return {};
-    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder->string())));
-    return QFile::decodeName(QByteArray::fromStdString((*folder / kHighScoreFileName).string()));
+    return *folder / kHighScoreFileName;
 }
 
 // Game over opens the secondary windows through this.
@@ -138,8 +133,8 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
     }
     dialogs_ = std::make_unique<BeforeEachBox>(*boxes, [this] { Refresh(); });
 
-    const QString scoreFile = ports.scoreFile.isEmpty() ? DefaultScoreFile() : ports.scoreFile;
-    book_ = std::make_unique<HighScoreBook>(ToPath(scoreFile), *dialogs_);
+    book_ = std::make_unique<HighScoreBook>(ports.scoreFile.empty() ? DefaultScoreFile() : ports.scoreFile,
+                                            *dialogs_);
     if (ports.highScores == nullptr) ports.highScores = book_.get();
     if (ports.program == nullptr) {
         ownProgram_ = std::make_unique<ImmediateExit>();

@@ -4,6 +4,7 @@
 // turns every event into the game's handler, then shows what changed.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +40,9 @@ struct MainWindowPorts {
     ProgramPort* program = nullptr;
     WindowPort* windows = nullptr;
     HighScorePort* highScores = nullptr;
-    // The score file; empty for DroplingHighScore.dat in the user's data folder.
-    QString scoreFile{};
+    // The score file; empty for DroplingHighScore.dat in the user's data
+    // folder. A path is bytes, kept as the system gave them.
+    std::filesystem::path scoreFile{};
 };
 
 // The credit line of the about box.
@@ -48,8 +50,10 @@ inline constexpr char kAboutText[] =
     "Huestack, written by the Huestack developers, finished December 2026.";
 inline constexpr char kAboutTitle[] = "About the Game";
 
-// The score file's usual place, its folder created when missing.
-QString DefaultScoreFile();
+// The score file's usual place, from the environment or the password
+// database, byte for byte; empty when no home is known. Its folder is made
+// when the table is first read.
+std::filesystem::path DefaultScoreFile();
 
 class DroplingMainWindow final : public QMainWindow {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/game_icon.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,14 +77,29 @@ QPixmap SmallFace() {
     return QPixmap::fromImage(image);
 }
 
-}  // namespace
+QIcon* shared = nullptr;
 
-QIcon GameIcon() {
+QIcon DrawIcon() {
     QIcon icon;
     icon.addPixmap(SmallFace());
     // 64 serves a 32-pixel icon on a screen at twice the scale.
     for (int size : {32, 64}) icon.addPixmap(DrawFace(size));
     return icon;
+}
+
+}  // namespace
+
+const QIcon& GameIcon() {
+    if (shared == nullptr) {
+        shared = new QIcon(DrawIcon());
+        // Pixmaps belong to the application that made them; the icon goes
+        // when it does, and a later application draws its own.
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
+    }
+    return *shared;
 }
 
 }  // namespace huestack::ui

@@ -7,6 +7,9 @@
 
 namespace huestack::ui {
 
-QIcon GameIcon();
+// Drawn once, at the first call, and shared from then on: a window that
+// opened with an icon of its own would leave its drawings behind in Qt's
+// pixmap cache when it closed. It is let go with the application.
+const QIcon& GameIcon();
 
 }  // namespace huestack::ui

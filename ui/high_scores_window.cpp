@@ -40,13 +40,19 @@ constexpr int kLevelColumn = 48;
 
 QString Printed(long long value) { return QString::fromStdString(huestack::PrintedNumber(value)); }
 
-// A name from a damaged file may hold control bytes; they would upset the
-// line, so they show as the replacement mark. Everything else is drawn as
-// the plain text it is.
-QString ShownName(const std::string& utf8) {
+// A name from an older file may hold control bytes (a pasted tab, line
+// break or escape), and a byte the code page leaves undefined reads as the
+// replacement mark. A control would upset the line, and the replacement
+// mark, taken from a fallback font, is twice as wide as a letter, so that a
+// few of them push the score onto the next row. Each shows instead as one
+// narrow box of the table's own font, no wider than a letter, so the row
+// keeps its columns. Everything else is drawn as the plain text it is.
+QString ShownName(const std::string& utf8, const QFont& font) {
+    constexpr char32_t kBox = 0x25AF;  // WHITE VERTICAL RECTANGLE
+    const QChar placeholder = QFontMetrics(font).inFontUcs4(kBox) ? QChar(kBox) : QChar(u'?');
     QString name = QString::fromStdString(utf8);
     for (QChar& c : name) {
-        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) c = placeholder;
     }
     return name;
 }
@@ -161,7 +167,7 @@ void Dropling2::Form_Load() {
     if (!table) return;
     for (const huestack::RankedLine& line : table->Lines) {
         PrintLine({{kRankColumn, Printed(line.Rank)},
-                   {kNameColumn, ShownName(line.Name)},
+                   {kNameColumn, ShownName(line.Name, tableFont_)},
                    {kScoreColumn, Printed(line.Score)},
                    {kLevelColumn, Printed(line.Level)}});
     }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "tests/support/child_process.h"
 
@@ -65,7 +66,14 @@ inline std::string InChild(const ChildRun& how, const std::function<std::string(
                 result = std::string("threw: ") + error.what();
             }
         }
-        (void)::write(fds[1], result.data(), result.size());
+        // The whole answer, however the pipe takes it; a child that cannot
+        // say it ends with a status the parent reports instead.
+        for (std::string_view left = result; !left.empty();) {
+            const ssize_t put = ::write(fds[1], left.data(), left.size());
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) ::_exit(125);
+            left.remove_prefix(static_cast<std::size_t>(put));
+        }
     });
     ::close(fds[1]);
     if (!child.Started()) {

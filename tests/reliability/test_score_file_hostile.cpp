@@ -139,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "more than a table of scores can be", true},
         // Nothing is made at the far end of the link, nor in its place.
         NoTable{"LinkToNothing", [](const fs::path& p) { fs::create_symlink("elsewhere/Scores.dat", p); },
-                "is a link to \"elsewhere/Scores.dat\", which does not exist"}),
+                "is a link to \"elsewhere/Scores.dat\", which does not exist"},
+        // open() turns it away with "No such device or address".
+        NoTable{"Socket", [](const fs::path& p) { testing::MakeSocket(p); }, "It is a socket, not a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LargestScoreFile : public testing::ScoreFolderTest {};
@@ -158,6 +160,68 @@ TEST_F(LargestScoreFile, TheLargestFileTheGameCouldWriteIsStillRead) {
     EXPECT_EQ(boxes.messages, std::vector<std::string>{});
     EXPECT_EQ(CheckRunTable(ReadBytes(path_)).records, 10u);
 }
+
+// A table at the bound and next to it, as a table can get there: Ann's 5000
+// and blank slots, then one game that makes the top ten, then the next
+// start. What the game writes it can read again: one under the bound takes
+// the entry; at the bound the entry is refused with one box and the file is
+// left as it was, until the High Scores window of that same game over cuts
+// it back to ten; one over the bound (not the game's doing) stays unread.
+struct NearTheBound {
+    const char* name;
+    std::uintmax_t records;
+    const char* told;  // the one box about the file, or nothing
+    std::size_t kept;  // records after the game over
+};
+
+void PrintTo(const NearTheBound& c, std::ostream* os) { *os << c.name; }
+
+class TableAtItsBound : public testing::ScoreFolderTest, public ::testing::WithParamInterface<NearTheBound> {};
+
+TEST_P(TableAtItsBound, StaysReadableAfterAGameOverThatMakesTheTopTen) {
+    const NearTheBound& c = GetParam();
+    Bytes bytes = BytesOf({testing::Entry("Ann", 5000, 9)});
+    const RecordBytes blank = HighScoreRecord::Blank().Encode();
+    for (std::uintmax_t k = 1; k < c.records; ++k) bytes.insert(bytes.end(), blank.begin(), blank.end());
+    WriteBytes(path_, bytes);
+
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    ASSERT_EQ(PlayOneGame(book, boxes), "");
+    std::vector<std::string> told;
+    for (const std::string& text : boxes.messages) {
+        if (text.find("high-score file") != std::string::npos) told.push_back(text);
+    }
+    if (c.told == nullptr) {
+        EXPECT_EQ(told, std::vector<std::string>{});
+    } else {
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+    }
+    EXPECT_EQ(fs::file_size(path_), c.kept * kRecordSize);
+
+    // The next start reads the table and says nothing about it.
+    if (c.kept == 10) {
+        Boxes again;
+        HighScoreBook nextStart(path_, again);
+        huestack::testing::TestPorts ports({.dialogs = &again, .highScores = &nextStart});
+        DroplingMain game(ports.Game());
+        game.Form_Load();
+        EXPECT_EQ(again.messages, std::vector<std::string>{});
+        EXPECT_EQ(game.lblHighScore.Text(), "5000");
+        const std::vector<HighScoreRecord> table = HighScoreFile(path_).Read().records;
+        EXPECT_EQ(table.front().PlayerNameText().substr(0, 3), "Ann");
+        // The game's own entry came second, unless the full table refused it.
+        EXPECT_EQ(table[1].Score > 0, c.told == nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, TableAtItsBound,
+    ::testing::Values(NearTheBound{"OneRecordUnder", kMostRecords - 1, nullptr, 10},
+                      NearTheBound{"AtTheBound", kMostRecords, "It already holds 135300 records", 10},
+                      NearTheBound{"OneRecordOver", kMostRecords + 1, "It is 4194331 bytes long", kMostRecords + 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- A table kept elsewhere through a link -------------------------------------
 
@@ -222,6 +286,47 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheModeOfTheFileItReplaces) {
         EXPECT_EQ(fs::status(path_).permissions(), mode) << "after Clear Scores";
         EXPECT_EQ(boxes.messages, std::vector<std::string>{});
     }
+}
+
+// The owner goes with the mode where the system lets it (as root); where it
+// does not (another user's file that anyone may write, rewritten as user
+// nobody), the new table is the player's own, with the old mode, and the
+// rewrite still goes through.
+TEST_F(ScoreFilePermissions, ARewriteKeepsTheOwnerWhereTheSystemLetsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away, and only root may make one to give";
+    constexpr uid_t kNobody = 65534;
+    WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
+    ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    fs::permissions(path_, fs::perms(0640));
+    Boxes boxes;
+    HighScoreBook book(path_, boxes);
+    ASSERT_TRUE(book.LoadTopTen().has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // Now root's file, open to all, rewritten by nobody, who cannot give it
+    // back to root.
+    ASSERT_EQ(::chown(path_.c_str(), 0, 0), 0);
+    fs::permissions(path_, fs::perms(0666));
+    fs::permissions(folder_, fs::perms(0777));
+    const std::string problem = InChild({.asOrdinaryUser = true, .reach = folder_}, [&]() -> std::string {
+        Boxes quiet;
+        HighScoreBook theirs(path_, quiet);
+        theirs.UpdateHighScore(false, 1000, 2);
+        if (!theirs.LoadTopTen()) return "the table was not shown";
+        if (!quiet.messages.empty()) return "told: " + quiet.messages.front();
+        return {};
+    });
+    if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
+    EXPECT_EQ(problem, "");
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_mode & 07777, 0666u);
+    EXPECT_EQ(HighScoreFile(path_).Read().records.front().Score, 1000);
+    EXPECT_EQ(testing::NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
 }
 
 TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {

@@ -192,7 +192,7 @@ private:
         huestack::ui::MainWindowPorts ports{.random = random_, .placement = player_};
         ports.dialogs = &boxes_;
         ports.program = &end_;
-        ports.scoreFile = QString::fromStdString(path_.string());
+        ports.scoreFile = path_;
         const bool fresh = !std::filesystem::exists(path_) || std::filesystem::file_size(path_) == 0;
         // A program that starts on a file goes on from what it holds.
         expected_ = fresh ? std::vector{HighScoreRecord::Blank()} : ReadTable(path_);

@@ -96,7 +96,7 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
     huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.dialogs = &boxes;
     ports.highScores = &table;
-    ports.scoreFile = folder.filePath("DroplingHighScore.dat");
+    ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
     DroplingMainWindow window(ports);
     table.window = &window;
     boxes.window = &window;

@@ -4,6 +4,8 @@
 // a script, and a writer that runs out of disk.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +63,24 @@ inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A Unix socket's file at `path`, with nothing listening on it. The name a
+// socket is bound to is short (108 bytes), so it is bound beside the test
+// run's temporary folder and renamed into place.
+inline void MakeSocket(const std::filesystem::path& path) {
+    const std::filesystem::path shortName =
+        std::filesystem::path(::testing::TempDir()) / ("hs-" + std::to_string(::getpid()) + ".sock");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(shortName.native().size(), sizeof address.sun_path);
+    shortName.native().copy(address.sun_path, shortName.native().size());
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    ASSERT_EQ(bound, 0) << shortName;
+    std::filesystem::rename(shortName, path);
 }
 
 // A fresh folder under the test run's temporary folder, removed afterwards.

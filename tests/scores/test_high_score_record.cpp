@@ -84,6 +84,38 @@ TEST(HighScoreRecord, AssigningANameCutsAfter25CharactersAndFillsWithBlanks) {
     }
 }
 
+// Pasted into the name box, a name may carry what no name is written with:
+// tabs and line breaks, a terminal's escape sequences, NUL, DEL, and the C1
+// controls. They are left out as the name is taken, and count for nothing
+// in its 25 characters.
+TEST(HighScoreRecord, ATypedNameKeepsNoControlCharacters) {
+    using namespace std::string_literals;
+    const std::string twentyFive(25, 'x');
+    const NameCase cases[] = {
+        {"Ann\tBob", "AnnBob" + std::string(19, ' ')},
+        {"\x1b[31mRed\x1b]0;title\x07", "[31mRed]0;title" + std::string(10, ' ')},
+        {"Line\r\nTwo", "LineTwo" + std::string(18, ' ')},
+        {"Del\x7f!", "Del!" + std::string(21, ' ')},
+        {"C1\xC2\x9B" "2J\xC2\x85", "C12J" + std::string(21, ' ')},     // CSI and NEL, as UTF-8
+        {"  \x01" "Bo", "  Bo" + std::string(21, ' ')},                      // leading blanks kept
+        {"\tx" "xxxxxxxxxxxxxxxxxxxxxxxx\x1b" "z", twentyFive},           // 25 kept characters, then cut
+        {"\x7f" "\xE2\x82\xAC", "\x80" + std::string(24, ' ')},       // the euro sign is no control
+        {"\xC3" "\x01" "\xA9", "??" + std::string(23, ' ')},            // no character is pieced together
+    };
+    for (const NameCase& c : cases) {
+        HighScoreRecord record;
+        record.SetPlayerName(c.typed);
+        EXPECT_EQ(Name(record), c.stored) << "typed " << c.typed;
+    }
+    // A NUL inside the text is left out like the rest.
+    HighScoreRecord record;
+    record.SetPlayerName("Nul\0Byte"s);
+    EXPECT_EQ(Name(record), "NulByte" + std::string(18, ' '));
+    // Nothing but controls and blanks is a blank name, which stores nothing.
+    record.SetPlayerName(" \t\n\x1b ");
+    EXPECT_TRUE(record.NameIsBlank());
+}
+
 TEST(HighScoreRecord, ANameReadsBackAsUtf8WithItsBlanks) {
     EXPECT_EQ(Entry("Zo\xC3\xAB", 1).PlayerNameText(), "Zo\xC3\xAB" + std::string(22, ' '));
     EXPECT_TRUE(Entry("", 1).NameIsBlank());

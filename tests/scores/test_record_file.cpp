@@ -141,5 +141,82 @@ TEST_F(RecordFileTest, AFolderWithoutWritePermissionKeepsItsTable) {
     EXPECT_EQ(ReadBytes(path_), BytesOf(expected));
 }
 
+// The game writes no table that it would then refuse to read: one record
+// under the bound takes an entry; a table at the bound refuses it and stays
+// as it was, damaged or not; one over the bound is no table at all.
+TEST_F(RecordFileTest, AnEntryNeverTakesTheTablePastTheLargestItCanRead) {
+    const Bytes record(BytesOf({four_[0]}));
+    const auto table = [&](std::uintmax_t records, std::size_t stray) {
+        Bytes bytes;
+        bytes.reserve(records * kRecordSize + stray);
+        for (std::uintmax_t k = 0; k < records; ++k) bytes.insert(bytes.end(), record.begin(), record.end());
+        bytes.insert(bytes.end(), stray, 0xAB);
+        return bytes;
+    };
+    struct Case {
+        std::uintmax_t records;
+        std::size_t stray;
+        bool taken;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {kMostRecords - 1, 0, true, nullptr},
+        // The stray bytes go, so the entry still fits.
+        {kMostRecords - 1, 7, true, nullptr},
+        {kMostRecords, 0, false, "It already holds 135300 records (4194300 bytes), as many as a table of scores can hold"},
+        {kMostRecords + 1, 0, false, "It is 4194331 bytes long, more than a table of scores can be (4194300 bytes at most)"},
+    };
+    for (const Case& c : cases) {
+        const Bytes before = table(c.records, c.stray);
+        WriteBytes(path_, before);
+        const HighScoreFile file(path_);
+        if (c.taken) {
+            file.Append(four_[1]);
+            EXPECT_EQ(file.Read().records.size(), c.records + 1);
+            EXPECT_LE(std::filesystem::file_size(path_), kLargestScoreFile);
+        } else {
+            ExpectFailure([&] { file.Append(four_[1]); }, c.reason);
+            EXPECT_TRUE(ReadBytes(path_) == before) << c.records << " records: the file was changed";
+        }
+        EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
+    }
+    // Nor does a rewrite make one.
+    const std::vector<HighScoreRecord> tooMany(kMostRecords + 1, four_[0]);
+    ExpectFailure([&] { HighScoreFile(path_).Replace(tooMany); }, "as many as a table of scores can hold");
+}
+
+// open(2) meets a socket with "No such device or address"; the player is
+// told what is there instead.
+TEST_F(RecordFileTest, ASocketAtThePathIsNamedForWhatItIs) {
+    testing::MakeSocket(path_);
+    const HighScoreFile file(path_);
+    ExpectFailure([&] { file.Read(); }, "could not be read: It is a socket, not a file.");
+    ExpectFailure([&] { file.Append(four_[0]); }, "could not be written: It is a socket, not a file.");
+    ExpectFailure([&] { file.Replace(four_); }, "could not be written: It is a socket, not a file.");
+    EXPECT_EQ(std::filesystem::status(path_).type(), std::filesystem::file_type::socket);
+}
+
+// A folder whose name is not UTF-8 is the folder it names; the message shows
+// its bytes as escapes rather than as marks that stand for any byte at all.
+TEST_F(RecordFileTest, APathThatIsNotUtf8IsKeptAndShownByteForByte) {
+    const std::filesystem::path home = folder_ / "h\xE9me";
+    const HighScoreFile kept(home / "DroplingHighScore.dat");
+    kept.Append(four_[0]);
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"h\xE9me"});
+    EXPECT_EQ(ReadBytes(home / "DroplingHighScore.dat"), BytesOf({four_[0]}));
+
+    WriteBytes(folder_ / "\x1B[2Jfile\xFF", {1});
+    const HighScoreFile blocked(folder_ / "\x1B[2Jfile\xFF" / "DroplingHighScore.dat");
+    try {
+        blocked.Read();
+        ADD_FAILURE() << "no error";
+    } catch (const ScoreFileError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("/\\x1b[2Jfile\\xff/DroplingHighScore.dat\" could not be read"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1B'), std::string::npos) << "a raw escape in the message";
+        EXPECT_EQ(text.find('\xFF'), std::string::npos) << "a raw byte in the message";
+    }
+}
+
 }  // namespace
 }  // namespace huestack

@@ -223,7 +223,7 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     huestack::ComputerPlayer player;
     huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
     ports.program = &program;
-    ports.scoreFile = scores.filePath("DroplingHighScore.dat");
+    ports.scoreFile = scores.filePath("DroplingHighScore.dat").toStdString();
     huestack::ui::DroplingMainWindow mainWindow(ports);
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));

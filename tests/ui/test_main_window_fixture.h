@@ -77,7 +77,7 @@ struct Rig {
         ports.program = &program;
         ports.highScores = &table;
         if (!ownWindows) ports.windows = &windows;
-        ports.scoreFile = folder.filePath("DroplingHighScore.dat");
+        ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
         window = std::make_unique<huestack::ui::DroplingMainWindow>(ports);
         dialogs.window = window.get();
     }
