@@ -101,7 +101,7 @@ void StartAndCheck(DemoGame& d, bool fast) {
     EXPECT_EQ(g.Timer2, (TimerState{kDemoInterval, true}));
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
-            EXPECT_TRUE(g.CellEmpty(col, row));
+            EXPECT_TRUE(g.TheWell().CellEmpty(col, row));
             EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
         }
     }
@@ -201,7 +201,7 @@ TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
         const Block& block = g.FallingBlock();
         const int col = block.Left / kCellWidth;
         const int row = block.Top / kCellHeight;
-        EXPECT_TRUE(row == kRows - 1 || !g.CellEmpty(col, row + 1)) << "tick " << ticks;
+        EXPECT_TRUE(row == kRows - 1 || !g.TheWell().CellEmpty(col, row + 1)) << "tick " << ticks;
         EXPECT_EQ(g.Timer2.Interval, kDemoInterval);
         EXPECT_EQ(g.lblLevel.Value(), 1 + (g.CurShape - 1) / kBlocksPerLevel);
     }

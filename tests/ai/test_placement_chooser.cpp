@@ -158,7 +158,8 @@ constexpr int kSpawnColumn = 3;
 
 TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     const ChooserCase& c = GetParam();
-    WellGame t({{kSpawnColumn, ColourIndexOf(c.falling)}});
+    ComputerPlayer player;
+    WellGame t({{kSpawnColumn, ColourIndexOf(c.falling)}}, {.placement = &player});
     LoadWell(t.game, c.well);
     if (c.removeRunsFirst) {
         t.game.Check4Matches();
@@ -166,30 +167,30 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
             << "the drawn well holds no run to remove";
     }
     if (c.staleEntry[0] >= 0) {
-        ASSERT_TRUE(t.game.CellEmpty(c.staleEntry[0], c.staleEntry[1]));
+        ASSERT_TRUE(t.game.TheWell().CellEmpty(c.staleEntry[0], c.staleEntry[1]));
         // An emptied cell that still names a block, as the match pass leaves it.
         const Well& well = t.game.TheWell();
         Well::CellBlocks entries = well.BoardShape();
         entries[c.staleEntry[0]][c.staleEntry[1]] = entries[c.staleEntry[2]][c.staleEntry[3]];
-        t.game.SetWell(Well::FromParts(well.Board(), entries, well.Shape()), t.game.CurShape);
+        t.game.TheWell() = Well::FromParts(well.Board(), entries, well.Shape());
     }
     const std::vector<std::string> before = DrawWell(t.game);
     t.game.NextShape();  // no demo and no cheat: the spawn leaves the block alone
     const std::int32_t falling = t.game.CurShape;
     ASSERT_EQ(t.game.FallingBlock().Left, kSpawnColumn * kCellWidth);
 
-    EXPECT_EQ(ChoosePlacement(t.game), c.chosen);
+    EXPECT_EQ(ChoosePlacement(t.game.TheWell(), t.game.FallingBlock()), c.chosen);
 
     // Slow: only the column changes.
     t.game.DemoFast = false;
-    Demo(t.game);
+    t.game.Demo();
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
     EXPECT_EQ(t.game.FallingBlock().Top, 0);
 
     // Fast: the block also falls to rest, and stays the falling block.
     t.game.MoveFallingBlock(kSpawnColumn * kCellWidth, 0);
     t.game.DemoFast = true;
-    Demo(t.game);
+    t.game.Demo();
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
     EXPECT_EQ(t.game.FallingBlock().Top, c.restRow * kCellHeight);
     EXPECT_EQ(t.game.CurShape, falling);
@@ -200,12 +201,13 @@ INSTANTIATE_TEST_SUITE_P(PlacementRules, ChooserTable, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Chooser, AFullWellStillGetsAColumnAndTheNextTickEndsTheGame) {
-    WellGame t({{3, ColourIndexOf('B')}});
+    ComputerPlayer player;
+    WellGame t({{3, ColourIndexOf('B')}}, {.placement = &player});
     LoadWell(t.game, {"....", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR",
                       "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR"});
     t.game.NextShape();
     t.game.DemoFast = true;
-    Demo(t.game);
+    t.game.Demo();
     // Every depth is 1: only column 0 is deeper than its left neighbour.
     EXPECT_EQ(t.game.FallingBlock().Left, 0);
     EXPECT_EQ(t.game.FallingBlock().Top, 0);

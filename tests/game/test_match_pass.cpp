@@ -170,7 +170,7 @@ TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     const std::int32_t removed = t.game.TheWell().BoardShape()[2][15];
     const int left = t.game.TheWell().Shape()[removed].Left;
     t.game.Check4Matches();
-    EXPECT_TRUE(t.game.CellEmpty(2, 15));
+    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
     EXPECT_EQ(t.game.TheWell().BoardShape()[2][15], removed);  // left behind, never read
     EXPECT_EQ(t.game.TheWell().Shape()[removed].FillColor, kCyan);
     EXPECT_EQ(t.game.TheWell().Shape()[removed].Top, kParkedTop);
@@ -184,7 +184,7 @@ TEST(MatchPass, ANewGameClearsTalliesAndCounters) {
     t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
                "....", "....", "....", "....", "....", "....", "....", "WWWW"});
     t.game.Check4Matches();
-    ASSERT_EQ(t.game.MatchTallies.Horiz4, 1);
+    ASSERT_EQ(t.game.MatchTallies[RunKind::Horiz4], 1);
     t.game.mnuStart_Click();
     EXPECT_EQ(t.game.MatchTallies, MatchTalliesType{});
     EXPECT_EQ(t.game.lbl3InARow.Text(), "0");

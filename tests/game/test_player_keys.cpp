@@ -66,7 +66,7 @@ TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
     t.game.mnuStart_Click();
     t.game.Command1_KeyPress(kKeyDrop);
     EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
-    EXPECT_TRUE(t.game.CellEmpty(2, 15));
+    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
     EXPECT_EQ(t.game.CurShape, 2);
     t.game.Timer1_Timer();
     EXPECT_EQ(t.game.CurShape, 3);
