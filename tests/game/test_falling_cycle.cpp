@@ -59,8 +59,7 @@ TEST(FallingBlock, FallsFifteenRowsAndLocksOnTheSixteenthTick) {
 TEST(FallingBlock, LandsOnBlackLikeOnAnyColour) {
     TestGame t({{0, ColourIndexOf('W')}});
     t.game.mnuStart_Click();
-    t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
-               "....", "....", "....", "....", "....", "....", "....", "K..."});
+    t.Arrange({"K..."});
     t.game.NextShape();
     EXPECT_EQ(t.TickUntilLocked(), 15);
     EXPECT_EQ(t.Drawn()[14], "W...");
