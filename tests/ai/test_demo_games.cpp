@@ -139,29 +139,16 @@ TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
     }
 
     // Line the two up on the one difference and the drop it causes; the rest
-    // of the model must then be the same.
+    // of the state must then be the same.
     DroplingMain& a = fast.game;
     DroplingMain& b = slow.game;
     b.DemoFast = a.DemoFast;
     b.MoveFallingBlock(b.FallingBlock().Left, a.FallingBlock().Top);
+    // The drop's landing tests leave their column and row behind.
+    b.CurCol = a.CurCol;
+    b.CurRow = a.CurRow;
     EXPECT_EQ(DrawWell(a), DrawWell(b));
-    EXPECT_EQ(a.TheWell().BoardShape(), b.TheWell().BoardShape());
-    EXPECT_TRUE(std::equal(a.TheWell().Shape().begin(), a.TheWell().Shape().begin() + 3,
-                           b.TheWell().Shape().begin()));
-    EXPECT_EQ(a.CurShape, b.CurShape);
-    EXPECT_EQ(a.LevelBlockCount, b.LevelBlockCount);
-    EXPECT_EQ(a.DemoOn, b.DemoOn);
-    EXPECT_EQ(a.DemoFast, b.DemoFast);
-    EXPECT_EQ(a.CheatOn, b.CheatOn);
-    EXPECT_EQ(a.MatchTallies, b.MatchTallies);
-    EXPECT_EQ(a.Timer1, b.Timer1);
-    EXPECT_EQ(a.Timer2, b.Timer2);
-    EXPECT_EQ(a.mnuPause, b.mnuPause);
-    EXPECT_EQ(a.lblScore, b.lblScore);
-    EXPECT_EQ(a.lblLevel, b.lblLevel);
-    EXPECT_EQ(a.lblHighScore, b.lblHighScore);
-    EXPECT_EQ(a.lbl3InARow, b.lbl3InARow);
-    EXPECT_EQ(a.lbl4InARow, b.lbl4InARow);
+    EXPECT_TRUE(a.State() == b.State());
 }
 
 TEST_P(DemoStart, EveryBlockOfTheDemoIsPlacedExactlyOnce) {

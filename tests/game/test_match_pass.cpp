@@ -149,6 +149,22 @@ TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     EXPECT_TRUE(t.game.TheWell().Shape()[removed].Visible);
 }
 
+// A tally is a 16-bit counter: at 32767 it stays, while the score and the
+// run counters go on.
+TEST(MatchPass, ATallyAtTheMostItHoldsStaysThere) {
+    TestGame t;
+    t.game.mnuStart_Click();
+    t.Arrange({"B...", "B...", "B..G", "RRRY"});
+    t.game.MatchTallies[RunKind::Horiz3] = MatchTalliesType::kMost;
+    t.game.MatchTallies[RunKind::Vert3] = MatchTalliesType::kMost - 1;
+    const double score = t.game.lblScore.Value();
+    t.game.Check4Matches();
+    EXPECT_EQ(t.game.MatchTallies[RunKind::Horiz3], 32767);
+    EXPECT_EQ(t.game.MatchTallies[RunKind::Vert3], 32767);
+    EXPECT_EQ(t.game.lbl3InARow.Text(), "2");
+    EXPECT_EQ(t.game.lblScore.Value() - score, 1250);
+}
+
 TEST(MatchPass, ANewGameClearsTalliesAndCounters) {
     TestGame t;
     t.game.mnuStart_Click();
