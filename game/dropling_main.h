@@ -29,9 +29,10 @@ enum class GameMode { Player, FastDemo, SlowDemo };
 
 // The game is its state and its ports. The handlers read and write the
 // state by the names the game's rules give it (CurShape, Timer1, lblScore
-// ...); a caller that wants the moment as a value, to keep it, compare it or
-// put it back, takes State(). The ports are the caller's and outlive the
-// game, which is why it is never copied: a copy would talk to the same ports.
+// ...); a caller that wants a moment of the game as a value, to keep it,
+// compare it or put it back, takes State(). The ports are the caller's, held
+// by reference, so the game itself is never copied: a copy would talk to the
+// same ports.
 class DroplingMain : public GameState {
 public:
     explicit DroplingMain(const GamePorts& ports) : ports_(ports) {}
@@ -70,13 +71,11 @@ public:
     // abandoned game runs while a box of that read waits for the player.
     void StartGame(GameMode mode);
 
-    // --- The falling block's moves --------------------------------------
+private:
     void MoveFallingBlock(std::int32_t left, std::int32_t top) { TheWell().MoveBlock(CurShape, left, top); }
     // Lowers the falling block row by row for as long as the row below is
     // free. It is not locked: the next tick does that.
     void DropFallingBlock();
-
-private:
     // One match pass; returns false when it removed nothing and moved
     // nothing, and so left the state exactly as it found it.
     bool MatchPass();

@@ -143,7 +143,7 @@ TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
     DroplingMain& a = fast.game;
     DroplingMain& b = slow.game;
     b.DemoFast = a.DemoFast;
-    b.MoveFallingBlock(b.FallingBlock().Left, a.FallingBlock().Top);
+    b.TheWell().MoveBlock(b.CurShape, b.FallingBlock().Left, a.FallingBlock().Top);
     // The drop's landing tests leave their column and row behind.
     b.CurCol = a.CurCol;
     b.CurRow = a.CurRow;

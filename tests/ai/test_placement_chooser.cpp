@@ -162,7 +162,7 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     EXPECT_EQ(t.game.FallingBlock().Top, 0);
 
     // Fast: the block also falls to rest, and stays the falling block.
-    t.game.MoveFallingBlock(kSpawnColumn * kCellWidth, 0);
+    t.game.TheWell().MoveBlock(falling, kSpawnColumn * kCellWidth, 0);
     t.game.DemoFast = true;
     t.game.Demo();
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
