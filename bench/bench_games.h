@@ -33,12 +33,12 @@ inline bool NextTickEndsGame(DroplingMain& game) {
     return game.FallingBlock().Top == 0 && !game.TheWell().CellEmpty(col, 1);
 }
 
-// A computer game in one object, ports included. Its moment of play is
-// game.State() and the random source's state: copying both puts another
-// game where this one is.
+// A computer game in one object, ports included.
 struct ComputerGame {
     explicit ComputerGame(std::uint64_t seed = 1) : random(seed) {}
 
+    // Takes this game to the moment `other` is at: the game's state and the
+    // random source's, so that both play on alike.
     void PutAt(const ComputerGame& other) {
         random = other.random;
         game.State() = other.game.State();
@@ -63,12 +63,12 @@ struct ComputerGame {
 // threes, blue in columns 0, 1 and 2, so that every third block takes the
 // row away and the well is empty again. The pool grows as a long game's
 // does. Ends with an empty well and a freshly spawned block of a new three
-// dropped onto the floor of column 0, then hands the game to the computer
-// player as a fast demo, so that what follows is a typical game that happens
+// dropped onto the floor of column 0, and puts `g` there as a fast demo of
+// the computer player, so that what follows is a typical game that happens
 // to be `blocks` blocks long already.
 inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
-    // Every block keeps the column it spawned in, and the fast demo's flags
-    // drop it there at once.
+    // No chooser: every block keeps the column it spawned in, and the fast
+    // demo's flags drop it there at once.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     QuietPorts quiet;
     DroplingMain aging(quiet.With(threes, quiet.placement));
