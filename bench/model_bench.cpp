@@ -346,7 +346,9 @@ class SpawnRecorder final : public PlacementPort {
 public:
     explicit SpawnRecorder(std::vector<Snapshot>& out) : out_(out) {}
     int ChooseColumn(const Well& well, const Block& falling) override {
-        if (++spawns_ % 5 == 0) out_.push_back(CatchSpawn(well, falling, testing::PoolIndexOf(well, falling)));
+        if (++spawns_ % 5 == 0) {
+            out_.push_back(CatchSpawn(well, falling, testing::PoolIndexOf(well, falling)));
+        }
         return player_.ChooseColumn(well, falling);
     }
 

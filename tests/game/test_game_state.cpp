@@ -16,7 +16,8 @@ namespace {
 // A player's game driven by ticks and keys in a fixed pattern: moves both
 // ways, drops, a pause and its resumption.
 void PlayOn(DroplingMain& game, int steps) {
-    constexpr std::array<int, 7> kKeys = {kKeyLeft, kKeyDrop, kKeyRight, kKeyRight, kKeySpace, kKeyPause, kKeyPause};
+    constexpr std::array<int, 7> kKeys = {kKeyLeft,  kKeyDrop,  kKeyRight, kKeyRight,
+                                          kKeySpace, kKeyPause, kKeyPause};
     for (int step = 0; step < steps && game.BlockInPlay(); ++step) {
         game.Command1_KeyPress(kKeys[static_cast<std::size_t>(step) % kKeys.size()]);
         game.Timer1_Timer();

@@ -269,8 +269,8 @@ std::string Difference(const GameState& want, const GameState& got) {
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             if (wantWell.Board()[c][r].Text() != gotWell.Board()[c][r].Text()) {
-                out << "Board(" << c << "," << r << ") \"" << gotWell.Board()[c][r].Text() << "\", rules say \""
-                    << wantWell.Board()[c][r].Text() << "\"; ";
+                out << "Board(" << c << "," << r << ") \"" << gotWell.Board()[c][r].Text()
+                    << "\", rules say \"" << wantWell.Board()[c][r].Text() << "\"; ";
             }
             if (wantWell.BoardShape()[c][r] != gotWell.BoardShape()[c][r]) {
                 out << "BoardShape(" << c << "," << r << ") " << gotWell.BoardShape()[c][r] << ", rules say "
@@ -280,7 +280,8 @@ std::string Difference(const GameState& want, const GameState& got) {
     }
     if (want.CurShape != got.CurShape) out << "CurShape " << got.CurShape << " vs " << want.CurShape << "; ";
     if (wantWell.Shape().size() != gotWell.Shape().size()) {
-        out << "a pool of " << gotWell.Shape().size() << " blocks, rules say " << wantWell.Shape().size() << "; ";
+        out << "a pool of " << gotWell.Shape().size() << " blocks, rules say " << wantWell.Shape().size()
+            << "; ";
     }
     const std::size_t blocks = std::min(wantWell.Shape().size(), gotWell.Shape().size());
     for (std::size_t b = 0; b < blocks; ++b) {

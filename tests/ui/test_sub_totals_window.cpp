@@ -131,7 +131,8 @@ void TestSubTotalsWindow::figuresAtOpening() {
     DroplingMain& game = idle.game;
     game.CurShape = curShape;
     for (const huestack::RunKind kind : huestack::kRunKinds) {
-        game.MatchTallies[kind] = static_cast<std::int16_t>(tallies[static_cast<int>(huestack::IndexOf(kind))]);
+        const int tally = tallies[static_cast<int>(huestack::IndexOf(kind))];
+        game.MatchTallies[kind] = static_cast<std::int16_t>(tally);
     }
     game.lblScore.SetText(score.toStdString());
 
