@@ -184,18 +184,4 @@ Placement ChoosePlacement(const Well& well, const Block& falling) {
     return Fallback(falling, occupied, matching);
 }
 
-Placement ChoosePlacement(const DroplingMain& game) {
-    return ChoosePlacement(game.TheWell(), game.FallingBlock());
-}
-
-void Demo(DroplingMain& game) {
-    const int column = ChoosePlacement(game).column;
-    // One step straight to the column: the block stands in row 0, which never
-    // holds a landed block, so nothing lies in its way.
-    game.MoveFallingBlock(column * kCellWidth, game.FallingBlock().Top);
-    if (game.DemoFast) game.DropFallingBlock();
-}
-
-void ComputerPlayer::Demo(DroplingMain& game) { huestack::Demo(game); }
-
 }  // namespace huestack

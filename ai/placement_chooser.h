@@ -1,11 +1,12 @@
 #pragma once
-// The computer player: it takes the block that has just appeared in row 0,
-// picks the column it is to land in from the landed blocks and the block's
-// colour alone, and moves it there. It keeps nothing from one block to the
-// next and never changes the board.
+// The computer player: it looks at the block that has just appeared in row 0
+// and picks the column it is to land in from the landed blocks and the
+// block's colour alone. It keeps nothing from one block to the next and
+// changes nothing; the game moves the block (DroplingMain::Demo).
 
-#include "game/dropling_main.h"
+#include "game/block.h"
 #include "game/ports.h"
+#include "game/well.h"
 
 namespace huestack {
 
@@ -27,18 +28,13 @@ struct Placement {
 // Chooses the column for the falling block from the blocks landed in the
 // well and the falling block's colour and row, without moving anything.
 Placement ChoosePlacement(const Well& well, const Block& falling);
-// The same for the game's falling block (block CurShape).
-Placement ChoosePlacement(const DroplingMain& game);
 
-// Puts the falling block into its chosen column in one step and, in a fast
-// demo, lets it fall straight onto the top of that column. It is not locked:
-// the next fall tick does that.
-void Demo(DroplingMain& game);
-
-// The chooser as the spawn step calls it, in a demo and in cheat mode.
+// The chooser as the spawn step asks it, in a demo and in cheat mode.
 class ComputerPlayer final : public PlacementPort {
 public:
-    void Demo(DroplingMain& game) override;
+    int ChooseColumn(const Well& well, const Block& falling) override {
+        return ChoosePlacement(well, falling).column;
+    }
 };
 
 }  // namespace huestack

@@ -15,6 +15,7 @@
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/drawn_well.h"
 #include "tests/support/scripted_spawns.h"
 
 namespace huestack::bench {
@@ -25,34 +26,23 @@ inline double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Drops the block where it spawned, as a fast demo would, but keeps the
-// spawn's own column: the script decides where every block goes.
-class DropWhereSpawned final : public PlacementPort {
-public:
-    void Demo(DroplingMain& game) override {
-        game.DropFallingBlock();
-    }
-};
-
 // The tick that will end the game: the falling block cannot leave row 0.
 // Asked before the tick, so that a timed loop can leave game over out.
 inline bool NextTickEndsGame(DroplingMain& game) {
     const int col = game.FallingBlock().Left / kCellWidth;
-    return game.FallingBlock().Top == 0 && !game.CellEmpty(col, 1);
+    return game.FallingBlock().Top == 0 && !game.TheWell().CellEmpty(col, 1);
 }
 
-// A computer game in one object, ports included, so it can be copied whole.
+// A computer game in one object, ports included.
 struct ComputerGame {
     explicit ComputerGame(std::uint64_t seed = 1) : random(seed) {}
-    ComputerGame(const ComputerGame& other) : random(other.random), game(other.game) { Rewire(); }
-    ComputerGame& operator=(const ComputerGame& other) {
-        random = other.random;
-        game = other.game;
-        Rewire();
-        return *this;
-    }
 
-    void Rewire() { game.Rewire(quiet.With(random, player)); }
+    // Takes this game to the moment `other` is at: the game's state and the
+    // random source's, so that both play on alike.
+    void PutAt(const ComputerGame& other) {
+        random = other.random;
+        game.State() = other.game.State();
+    }
     TimerState& Driving() { return game.DemoOn ? game.Timer2 : game.Timer1; }
     void Tick() {
         if (game.DemoOn) {
@@ -73,22 +63,24 @@ struct ComputerGame {
 // threes, blue in columns 0, 1 and 2, so that every third block takes the
 // row away and the well is empty again. The pool grows as a long game's
 // does. Ends with an empty well and a freshly spawned block of a new three
-// dropped onto the floor of column 0, then hands the game to the computer
-// player as a fast demo, so that what follows is a typical game that happens
+// dropped onto the floor of column 0, and puts `g` there as a fast demo of
+// the computer player, so that what follows is a typical game that happens
 // to be `blocks` blocks long already.
 inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
+    // No chooser: every block keeps the column it spawned in, and the fast
+    // demo's flags drop it there at once.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
-    DropWhereSpawned dropper;
-    g.game.Rewire(g.quiet.With(threes, dropper));
-    g.game.mnuStart_Click();
-    g.game.DemoOn = true;  // hands each later spawn to the dropper
-    g.game.DemoFast = true;
-    dropper.Demo(g.game);
+    QuietPorts quiet;
+    DroplingMain aging(quiet.With(threes, quiet.placement));
+    aging.mnuStart_Click();
+    aging.DemoOn = true;
+    aging.DemoFast = true;
+    aging.Demo();
     const int cycles = (blocks + 2) / 3;
-    while (g.game.CurShape < 1 + 3 * cycles + 1) g.game.Timer1_Timer();
-    g.game.Timer1.Enabled = false;
-    g.game.Timer2 = {kDemoInterval, true};
-    g.Rewire();
+    while (aging.CurShape < 1 + 3 * cycles + 1) aging.Timer1_Timer();
+    aging.Timer1.Enabled = false;
+    aging.Timer2 = {kDemoInterval, true};
+    g.game.State() = aging.State();
 }
 
 // A moment of a game, enough to put a game back to it: the well, the blocks
@@ -108,13 +100,14 @@ struct Snapshot {
     }
 };
 
-inline Snapshot CatchSpawn(const DroplingMain& game) {
-    Snapshot s{game.TheWell().Board(), game.TheWell().BoardShape(), {}, game.FallingBlock(), game.CurShape};
+// `falling` is block `curShape` of the well's pool.
+inline Snapshot CatchSpawn(const Well& well, const Block& falling, std::int32_t curShape) {
+    Snapshot s{well.Board(), well.BoardShape(), {}, falling, curShape};
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
             if (s.Board[c][r].IsEmpty()) continue;
             const std::int32_t index = s.BoardShape[c][r];
-            s.blocks.push_back({index, game.TheWell().Shape()[index]});
+            s.blocks.push_back({index, well.Shape()[index]});
         }
     }
     return s;
@@ -124,7 +117,7 @@ inline Snapshot CatchSpawn(const DroplingMain& game) {
 // where the tick will lock it. The snapshot is the well just after the lock,
 // before its match passes.
 inline Snapshot CatchLockedBoard(const DroplingMain& before) {
-    Snapshot s = CatchSpawn(before);
+    Snapshot s = CatchSpawn(before.TheWell(), before.FallingBlock(), before.CurShape);
     const int col = s.falling.Left / kCellWidth;
     const int row = s.falling.Top / kCellHeight;
     s.Board[col][row].Assign(std::to_string(s.falling.FillColor));

@@ -90,7 +90,7 @@ void BM_LandingAfter(benchmark::State& state) {
     std::uint64_t seed = 0;
     std::int64_t landings = 0;
     for (auto _ : state) {
-        g = aged;
+        g.PutAt(aged);
         g.random = SeededRandom(++seed);
         const auto start = Clock::now();
         std::int64_t n = 0;
@@ -141,7 +141,8 @@ std::unique_ptr<ComputerGame> CompactGame(const Snapshot& s) {
         }
     }
     pool.shrink_to_fit();
-    game.SetWell(Well::FromParts(s.Board, entries, std::move(pool)), next);
+    game.TheWell() = Well::FromParts(s.Board, entries, std::move(pool));
+    game.CurShape = next;
     game.CurColor = s.falling.FillColor;
     game.DemoOn = true;
     game.DemoFast = true;
@@ -247,7 +248,7 @@ void TimedOnCopies(benchmark::State& state,
     ComputerGame work;
     std::size_t k = 0;
     for (auto _ : state) {
-        work = *masters[k];
+        work.PutAt(*masters[k]);
         if (++k == masters.size()) k = 0;
         const auto start = Clock::now();
         call(work.game);
@@ -310,7 +311,7 @@ void BM_Collapse_Typical(benchmark::State& state) {
             board[c][r].Clear();
             ++taken;
         }
-        game.SetWell(Well::FromParts(board, well.BoardShape(), well.Shape()), game.CurShape);
+        game.TheWell() = Well::FromParts(board, well.BoardShape(), well.Shape());
     }
     TimedOnCopies(state, games, [](DroplingMain& game) { game.DropEverything(); });
 }
@@ -344,9 +345,11 @@ BENCHMARK(BM_Spawn);
 class SpawnRecorder final : public PlacementPort {
 public:
     explicit SpawnRecorder(std::vector<Snapshot>& out) : out_(out) {}
-    void Demo(DroplingMain& game) override {
-        if (++spawns_ % 5 == 0) out_.push_back(CatchSpawn(game));
-        player_.Demo(game);
+    int ChooseColumn(const Well& well, const Block& falling) override {
+        if (++spawns_ % 5 == 0) {
+            out_.push_back(CatchSpawn(well, falling, testing::PoolIndexOf(well, falling)));
+        }
+        return player_.ChooseColumn(well, falling);
     }
 
 private:
@@ -375,7 +378,8 @@ void BM_Chooser(benchmark::State& state) {
     auto games = CompactGames(Spawns(), 128);
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ChoosePlacement(games[k]->game));
+        const DroplingMain& game = games[k]->game;
+        benchmark::DoNotOptimize(ChoosePlacement(game.TheWell(), game.FallingBlock()));
         if (++k == games.size()) k = 0;
     }
     state.counters["boards"] = static_cast<double>(games.size());

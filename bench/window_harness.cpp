@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         const Well& well = game.TheWell();
         std::vector<Block> shape = well.Shape();
         shape.resize(static_cast<std::size_t>(std::atol(pool)));
-        game.SetWell(Well::FromParts(well.Board(), well.BoardShape(), std::move(shape)), game.CurShape);
+        game.TheWell() = Well::FromParts(well.Board(), well.BoardShape(), std::move(shape));
     }
 
     if (mode == "ticks") {

@@ -2,41 +2,36 @@
 
 namespace huestack {
 
-DroplingMain::DroplingMain(const GamePorts& ports) { Rewire(ports); }
-
-void DroplingMain::Rewire(const GamePorts& ports) {
-    random_ = &ports.random;
-    dialogs_ = &ports.dialogs;
-    windows_ = &ports.windows;
-    program_ = &ports.program;
-    highScores_ = &ports.highScores;
-    placement_ = &ports.placement;
-}
-
 void DroplingMain::Form_Load() {
     GetHighScore();
-    highScores_->InitHighScoreFile();
+    ports_.highScores.InitHighScoreFile();
     CurShape = 0;
     CheatOn = false;
 }
 
-void DroplingMain::mnuExit_Click() { program_->EndProgram(); }
+void DroplingMain::mnuExit_Click() { ports_.program.EndProgram(); }
 
 void DroplingMain::GetHighScore() {
-    if (auto best = highScores_->BestStoredScore()) lblHighScore.SetValue(*best);
+    if (auto best = ports_.highScores.BestStoredScore()) lblHighScore.SetValue(*best);
 }
 
-void DroplingMain::Check4Matches() {
-    const MatchPassResult pass = well_.MatchPass();
-    lastPassChanged_ = pass.changed;
+bool DroplingMain::MatchPass() {
+    const MatchPassResult pass = TheWell().MatchPass();
     // A pass that changed nothing removed nothing and scored nothing.
-    if (!pass.changed) return;
+    if (!pass.changed) return false;
     lbl3InARow.Add(pass.runsOfThree);
     lbl4InARow.Add(pass.runsOfFour);
     lblScore.Add(pass.points);
     MatchTallies += pass.tallies;
+    return true;
 }
 
-void DroplingMain::DropEverything() { well_.DropEverything(); }
+void DroplingMain::Demo() {
+    const int column = ports_.placement.ChooseColumn(TheWell(), FallingBlock());
+    // One step straight to the column: the block stands in row 0, which never
+    // holds a landed block, so nothing lies in its way.
+    MoveFallingBlock(column * kCellWidth, FallingBlock().Top);
+    if (DemoFast) DropFallingBlock();
+}
 
 }  // namespace huestack

@@ -23,17 +23,17 @@ void DroplingMain::NextShape() {
         LevelBlockCount = 0;
     }
 
-    random_->Reseed();
-    const int left = WholePart(random_->Draw(), kColumns) * kCellWidth;
-    random_->Reseed();
-    CurColorIndex = WholePart(random_->Draw(), kColourCount) + 1;
+    ports_.random.Reseed();
+    const int left = WholePart(ports_.random.Draw(), kColumns) * kCellWidth;
+    ports_.random.Reseed();
+    CurColorIndex = WholePart(ports_.random.Draw(), kColourCount) + 1;
     CurColor = kBlockColours[CurColorIndex];
-    well_.Spawn(CurShape, left, CurColor);
+    TheWell().Spawn(CurShape, left, CurColor);
 
     lblScore.Add(kPoints.Block);
 
-    if (DemoOn) placement_->Demo(*this);
-    if (CheatOn) placement_->Demo(*this);
+    if (DemoOn) Demo();
+    if (CheatOn) Demo();
 }
 
 void DroplingMain::Timer1_Timer() { FallTick(Timer1); }
@@ -56,29 +56,30 @@ void DroplingMain::FallTick(TimerState& driving) {
 }
 
 void DroplingMain::LockFallingBlock() {
-    well_.Land(CurShape);
+    TheWell().Land(CurShape);
 
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) {
-        Check4Matches();
-        if (!lastPassChanged_) break;  // the remaining passes would change nothing
+        // A pass that changed nothing leaves the well as it found it, so the
+        // passes after it would find the same nothing.
+        if (!MatchPass()) break;
     }
     NextShape();
 }
 
 void DroplingMain::GameOver(TimerState& driving) {
     // Every block of the game goes up out of the well at once.
-    well_.ParkBlocks(CurShape);
+    TheWell().ParkBlocks(CurShape);
     driving.Enabled = false;
 
     const double score = lblScore.Value();
-    if (highScores_->NewHighScore(score)) {
-        highScores_->UpdateHighScore(DemoOn, score, lblLevel.Value());
+    if (ports_.highScores.NewHighScore(score)) {
+        ports_.highScores.UpdateHighScore(DemoOn, score, lblLevel.Value());
     } else {
-        dialogs_->ShowMessage("Better luck next time...", "Game Over");
+        ports_.dialogs.ShowMessage("Better luck next time...", "Game Over");
     }
     mnuPause.Visible = false;
-    windows_->ShowHighScores();
-    windows_->ShowSubTotals();
+    ports_.windows.ShowHighScores();
+    ports_.windows.ShowSubTotals();
 }
 
 }  // namespace huestack

@@ -20,23 +20,22 @@ struct Scan {
     int iFrom;                  // i runs from iFrom down to iTo
     int iTo;
     bool everyColumn;           // vertical scans: columns 0 to 3 within each i
-    std::int32_t PointsTable::*points;
-    std::int32_t MatchTalliesType::*tally;
+    RunKind kind;               // what it scores and where it is tallied
 };
 
 // The bottom of the well first in every scan.
 constexpr std::array<Scan, 11> kScans = {{
-    {4, {0, 1, 2, 3}, {0, -1, -2, -3}, 15, 4, false, &PointsTable::Diag4, &MatchTalliesType::Diag4},
-    {4, {3, 2, 1, 0}, {0, -1, -2, -3}, 15, 4, false, &PointsTable::Diag4, &MatchTalliesType::Diag4},
-    {3, {0, 1, 2, 0}, {0, -1, -2, 0}, 15, 3, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
-    {3, {3, 2, 1, 0}, {0, -1, -2, 0}, 15, 3, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
-    {3, {0, 1, 2, 0}, {0, 1, 2, 0}, 13, 0, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
-    {3, {3, 2, 1, 0}, {0, 1, 2, 0}, 13, 0, false, &PointsTable::Diag3, &MatchTalliesType::Diag3},
-    {4, {0, 1, 2, 3}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz4, &MatchTalliesType::Horiz4},
-    {4, {0, 0, 0, 0}, {0, -1, -2, -3}, 15, 4, true, &PointsTable::Vert4, &MatchTalliesType::Vert4},
-    {3, {0, 1, 2, 0}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz3, &MatchTalliesType::Horiz3},
-    {3, {1, 2, 3, 0}, {0, 0, 0, 0}, 15, 0, false, &PointsTable::Horiz3, &MatchTalliesType::Horiz3},
-    {3, {0, 0, 0, 0}, {0, -1, -2, 0}, 15, 3, true, &PointsTable::Vert3, &MatchTalliesType::Vert3},
+    {4, {0, 1, 2, 3}, {0, -1, -2, -3}, 15, 4, false, RunKind::Diag4},
+    {4, {3, 2, 1, 0}, {0, -1, -2, -3}, 15, 4, false, RunKind::Diag4},
+    {3, {0, 1, 2, 0}, {0, -1, -2, 0}, 15, 3, false, RunKind::Diag3},
+    {3, {3, 2, 1, 0}, {0, -1, -2, 0}, 15, 3, false, RunKind::Diag3},
+    {3, {0, 1, 2, 0}, {0, 1, 2, 0}, 13, 0, false, RunKind::Diag3},
+    {3, {3, 2, 1, 0}, {0, 1, 2, 0}, 13, 0, false, RunKind::Diag3},
+    {4, {0, 1, 2, 3}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz4},
+    {4, {0, 0, 0, 0}, {0, -1, -2, -3}, 15, 4, true, RunKind::Vert4},
+    {3, {0, 1, 2, 0}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz3},
+    {3, {1, 2, 3, 0}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz3},
+    {3, {0, 0, 0, 0}, {0, -1, -2, 0}, 15, 3, true, RunKind::Vert3},
 }};
 
 // Runs the scans one after the other in the table's order, each with its row
@@ -135,8 +134,8 @@ MatchPassResult Well::MatchPass() {
         }
 
         ++(scan.length == 4 ? result.runsOfFour : result.runsOfThree);
-        result.points += kPoints.*scan.points;
-        ++(result.tallies.*scan.tally);
+        result.points += kPoints[scan.kind];
+        result.tallies.Count(scan.kind);
         for (int k = 0; k < scan.length; ++k) Mark(scan.cols[k] + shift, i + scan.rowOff[k]);
         for (int k = 0; k < scan.length; ++k) {
             const int col = scan.cols[k] + shift;

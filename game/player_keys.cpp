@@ -45,7 +45,7 @@ void DroplingMain::MoveSideways(int step) {
     CurCol = (block.Left + step * kCellWidth) / kCellWidth;
     CurRow = block.Top / kCellHeight;
     const bool wallInTheWay = step > 0 ? block.Left >= kRightmostLeft : block.Left <= 0;
-    if (!wallInTheWay && well_.CellEmpty(CurCol, CurRow)) {
+    if (!wallInTheWay && TheWell().CellEmpty(CurCol, CurRow)) {
         MoveFallingBlock(block.Left + step * kCellWidth, block.Top);
     }
 }
@@ -65,14 +65,14 @@ void DroplingMain::DropFallingBlock() {
 }
 
 void DroplingMain::AskToCheat() {
-    if (DemoOn) return;
+    // Only in the player's own game: a demo refuses the key.
     if (!InPlayersGame()) return;
     if (CheatOn) {
         CheatOn = false;
         return;
     }
     Timer1.Enabled = false;
-    const bool yes = dialogs_->AskYesNo("Would you like to cheat?", "Huestack Cheater");
+    const bool yes = ports_.dialogs.AskYesNo("Would you like to cheat?", "Huestack Cheater");
     // The game goes on after the question, a paused one too.
     Timer1.Enabled = true;
     if (yes) CheatOn = true;

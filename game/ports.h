@@ -65,14 +65,16 @@ public:
     virtual void UpdateHighScore(bool demoOn, double score, double level) = 0;
 };
 
-class DroplingMain;
+class Well;
+struct Block;
 
-// The computer player: chooses the column of the block just spawned and, in
-// a fast demo, drops it.
+// The computer player: the column in which the block that has just appeared
+// is to land, chosen from the landed blocks and the falling block alone. The
+// game moves the block there and, in a fast demo, drops it.
 class PlacementPort {
 public:
     virtual ~PlacementPort() = default;
-    virtual void Demo(DroplingMain& game) = 0;
+    virtual int ChooseColumn(const Well& well, const Block& falling) = 0;
 };
 
 // The ports a game talks through, every one of them required. Whoever puts

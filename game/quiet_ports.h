@@ -2,14 +2,17 @@
 // Ports that do nothing, for a game that runs without a window: no box is
 // shown (a Yes/No question is answered No, a text box is cancelled), no
 // window opens, the program does not end, nothing is stored and no score
-// enters the table, and no computer player moves a block.
+// enters the table, and no computer player: every block keeps the column it
+// appeared in.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "game/block.h"
 #include "game/ports.h"
+#include "game/well.h"
 
 namespace huestack {
 
@@ -42,7 +45,7 @@ public:
 
 class NoPlacement final : public PlacementPort {
 public:
-    void Demo(DroplingMain&) override {}
+    int ChooseColumn(const Well&, const Block& falling) override { return falling.Left / kCellWidth; }
 };
 
 // One of each, to fill the ports a caller does not bring itself.

@@ -25,9 +25,9 @@ void DroplingMain::StartGame(GameMode mode) {
     Timer2.Enabled = false;
     GetHighScore();
     mnuPause.Visible = !demo;
-    well_.ClearBoard();
+    TheWell().ClearBoard();
     // The blocks of the game being abandoned.
-    well_.HideBlocks(CurShape);
+    TheWell().HideBlocks(CurShape);
     CurShape = 1;
     lbl3InARow.SetText("0");
     lbl4InARow.SetText("0");

@@ -53,7 +53,8 @@ public:
 
     Well() : shape_(kInitialPoolSize) { removed_.reserve(kColumns * kRows); }
     // A well exactly as given, for a moment no game reaches through the steps
-    // below (a benchmark's snapshot, a test's ragged well).
+    // below: a test's ragged or spoilt well, the well the rules' own account
+    // of a landing arrives at, a benchmark's well cut down to a few blocks.
     static Well FromParts(const Cells& board, const CellBlocks& boardShape, std::vector<Block> shape) {
         Well well;
         well.board_ = board;
@@ -119,6 +120,12 @@ public:
     // same story. `last` is CurShape, `inPlay` whether its block is still in
     // play (false after game over). Empty when all holds; else what does not.
     std::string Disagreement(std::int32_t last, bool inPlay) const;
+
+    // The same cells, block indices and pool. What a match pass keeps for
+    // its own collapse is no part of the well.
+    friend bool operator==(const Well& a, const Well& b) {
+        return a.board_ == b.board_ && a.boardShape_ == b.boardShape_ && a.shape_ == b.shape_;
+    }
 
 private:
     void GrowPool(std::int32_t index);

@@ -17,7 +17,6 @@ namespace huestack {
 
 using CodeWord = std::uint64_t;
 using WellCodes = std::array<CodeWord, kColumns>;
-using WellCells = Well::Cells;
 
 inline constexpr CodeWord kEveryRow = 0x1111111111111111ULL;
 // Rows 0 to 14: the rows that have a row below them.
@@ -25,7 +24,7 @@ inline constexpr CodeWord kRowsAboveTheFloor = 0x0111111111111111ULL;
 
 static_assert(CellText::kOtherText < 16, "a code must fit in its four bits");
 
-inline WellCodes ReadCodes(const WellCells& board) {
+inline WellCodes ReadCodes(const Well::Cells& board) {
     WellCodes codes{};
     for (int col = 0; col < kColumns; ++col) {
         CodeWord word = 0;

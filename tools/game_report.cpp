@@ -55,12 +55,11 @@ std::size_t FormatGameReport(const DroplingMain& game, std::int64_t ticks, std::
     w.Text(",\"level\":").Caption(game.lblLevel);
     w.Text(",\"three\":").Caption(game.lbl3InARow);
     w.Text(",\"four\":").Caption(game.lbl4InARow);
-    w.Text(",\"tallies\":{\"Diag4\":").Number(t.Diag4);
-    w.Text(",\"Diag3\":").Number(t.Diag3);
-    w.Text(",\"Horiz4\":").Number(t.Horiz4);
-    w.Text(",\"Horiz3\":").Number(t.Horiz3);
-    w.Text(",\"Vert4\":").Number(t.Vert4);
-    w.Text(",\"Vert3\":").Number(t.Vert3);
+    w.Text(",\"tallies\":{");
+    for (const RunKind kind : kRunKinds) {
+        if (kind != kRunKinds.front()) w.Char(',');
+        w.Char('"').Text(NameOf(kind)).Text("\":").Number(t[kind]);
+    }
     w.Text("},\"ticks\":").Number(ticks);
     w.Text(",\"board\":[");
     // Top row first, so the strings read like the well.

@@ -1,5 +1,8 @@
 #include "ui/sub_totals_window.h"
 
+#include <array>
+#include <cstdint>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -27,8 +30,8 @@ constexpr int kPointsWidth = 1290;
 constexpr double kFigureFontPoints = 12.0;
 constexpr double kEqualsFontPoints = 15.75;
 
-// One line of the breakdown. The total line has no count and no points per
-// item; the dropped-blocks line's count is not a tally.
+// One line of the breakdown: its caption, the count, "=" and the points.
+// The total line has no count.
 struct Line {
     int top;
     const char* textName;
@@ -37,20 +40,24 @@ struct Line {
     const char* countName;
     const char* equalsName;
     const char* pointsName;
-    int pointsPerItem;
 };
 
-// The captions keep their trailing blanks: they are part of the window's text.
-constexpr Line kLines[] = {
-    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P", kPoints.Diag4},
-    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P", kPoints.Diag3},
-    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P", kPoints.Horiz4},
-    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P", kPoints.Horiz3},
-    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P", kPoints.Vert4},
-    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P", kPoints.Vert3},
-    {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22", "lblDroppedP", kPoints.Block},
-    {2760, "Label7", "Total Score :", 1080, nullptr, "Label24", "lblTotalScore", 0},
-};
+// One line for each kind of run, in the order of the kinds. The captions keep
+// their trailing blanks: they are part of the window's text.
+constexpr std::array<Line, huestack::kRunKindCount> kRunLines = {{
+    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P"},
+    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P"},
+    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P"},
+    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P"},
+    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P"},
+    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P"},
+}};
+// The dropped blocks' count is not a tally: it comes from the block count.
+constexpr Line kDroppedLine = {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22",
+                               "lblDroppedP"};
+constexpr Line kTotalLine = {2760, "Label7", "Total Score :", 1080, nullptr, "Label24", "lblTotalScore"};
+
+const Line& LineOf(huestack::RunKind kind) { return kRunLines[huestack::IndexOf(kind)]; }
 
 QFont BreakDownFont(double points) {
     QFont font(kHelpFontFamily);
@@ -84,23 +91,6 @@ QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, in
     return label;
 }
 
-// The tally each run line shows, in the order of kLines.
-std::int32_t TallyOfLine(const huestack::MatchTalliesType& tallies, int line) {
-    switch (line) {
-    case 0: return tallies.Diag4;
-    case 1: return tallies.Diag3;
-    case 2: return tallies.Horiz4;
-    case 3: return tallies.Horiz3;
-    case 4: return tallies.Vert4;
-    case 5: return tallies.Vert3;
-    default: return 0;
-    }
-}
-
-constexpr int kRunLines = 6;
-constexpr int kDroppedLine = 6;
-constexpr int kTotalLine = 7;
-
 }  // namespace
 
 BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
@@ -117,7 +107,7 @@ BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
     // Escape must reach the window even though nothing on it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
 
-    for (const Line& line : kLines) {
+    auto makeLine = [this](const Line& line) {
         QLabel* text = MakeLabel(this, line.textName, QString::fromLatin1(line.text),
                                  kFigureFontPoints);
         SizeToText(text, line.textLeft, line.top);
@@ -127,7 +117,10 @@ BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
         QLabel* equals = MakeLabel(this, line.equalsName, QStringLiteral("="), kEqualsFontPoints);
         equals->setGeometry(PxRect(kEqualsLeft, line.top, kEqualsWidth, kEqualsHeight));
         MakeNumberLabel(this, line.pointsName, kPointsLeft, line.top, kPointsWidth);
-    }
+    };
+    for (const Line& line : kRunLines) makeLine(line);
+    makeLine(kDroppedLine);
+    makeLine(kTotalLine);
 
     Form_Load(game);
 }
@@ -137,25 +130,26 @@ void BreakDown::Form_Load(const huestack::DroplingMain& game) {
         return findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     };
 
-    for (int i = 0; i < kRunLines; ++i) {
-        labelOf(kLines[i].countName)->setText(QString::number(TallyOfLine(game.MatchTallies, i)));
+    for (huestack::RunKind kind : huestack::kRunKinds) {
+        labelOf(LineOf(kind).countName)->setText(QString::number(game.MatchTallies[kind]));
     }
 
     // The game's first block is block 2, and its bonus is wiped when the game
     // resets the score just after it appears; every block after it counts.
     const std::int32_t curShape = game.CurShape;
     const std::int32_t dropped = curShape <= 3 ? curShape : curShape - 2;
-    labelOf(kLines[kDroppedLine].countName)->setText(QString::number(dropped));
+    labelOf(kDroppedLine.countName)->setText(QString::number(dropped));
 
     // Each line's points are read back from the count it shows, so the two
     // columns can never disagree.
-    for (int i = 0; i <= kDroppedLine; ++i) {
-        const qint64 count = labelOf(kLines[i].countName)->text().toLongLong();
-        labelOf(kLines[i].pointsName)
-            ->setText(QString::number(count * static_cast<qint64>(kLines[i].pointsPerItem)));
-    }
+    auto showPoints = [&labelOf](const Line& line, std::int32_t pointsPerItem) {
+        const qint64 count = labelOf(line.countName)->text().toLongLong();
+        labelOf(line.pointsName)->setText(QString::number(count * static_cast<qint64>(pointsPerItem)));
+    };
+    for (huestack::RunKind kind : huestack::kRunKinds) showPoints(LineOf(kind), huestack::kPoints[kind]);
+    showPoints(kDroppedLine, huestack::kPoints.Block);
 
-    labelOf(kLines[kTotalLine].pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
+    labelOf(kTotalLine.pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
 }
 
 void BreakDown::mousePressEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "ai/placement_chooser.h"
 #include "game/ports.h"
+#include "tests/support/drawn_well.h"
 #include "tests/support/gtest_dialogs.h"
 
 namespace huestack::ai_testing {
@@ -35,21 +36,19 @@ private:
 };
 
 // The computer player, with a record of each block it was handed: which
-// block, the column the chooser picked, and where the block stood after.
+// block, and the column it chose.
 class RecordingPlayer final : public PlacementPort {
 public:
     struct Call {
         std::int32_t block;
         int chosenColumn;
-        std::int32_t left;
-        std::int32_t top;
     };
     std::vector<Call> calls;
 
-    void Demo(DroplingMain& game) override {
-        const int column = ChoosePlacement(game).column;
-        player_.Demo(game);
-        calls.push_back({game.CurShape, column, game.FallingBlock().Left, game.FallingBlock().Top});
+    int ChooseColumn(const Well& well, const Block& falling) override {
+        const int column = player_.ChooseColumn(well, falling);
+        calls.push_back({testing::PoolIndexOf(well, falling), column});
+        return column;
     }
 
 private:

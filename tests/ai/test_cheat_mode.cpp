@@ -53,19 +53,25 @@ TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
     ASSERT_EQ(g.CurShape, 3);
     ASSERT_EQ(c.player.calls.size(), 1u);
     EXPECT_EQ(c.player.calls[0].block, 3);
-    EXPECT_EQ(c.player.calls[0].left, 0);
-    EXPECT_EQ(c.player.calls[0].top, 0);
+    EXPECT_EQ(g.FallingBlock().Left, 0);
+    EXPECT_EQ(g.FallingBlock().Top, 0);
     g.Timer1_Timer();
     EXPECT_EQ(g.FallingBlock().Top, kCellHeight) << "the block falls at the game's own pace";
 
-    for (int k = 0; k < 30 && g.BlockInPlay(); ++k) c.TickUntilNextSpawn();
+    for (int k = 0; k < 30 && g.BlockInPlay(); ++k) {
+        c.TickUntilNextSpawn();
+        if (!g.BlockInPlay()) break;
+        // Just spawned and placed: in the chosen column, still in row 0.
+        ASSERT_FALSE(c.player.calls.empty());
+        const RecordingPlayer::Call& call = c.player.calls.back();
+        EXPECT_EQ(call.block, g.CurShape);
+        EXPECT_EQ(g.FallingBlock().Left, call.chosenColumn * kCellWidth) << "block " << call.block;
+        EXPECT_EQ(g.FallingBlock().Top, 0) << "block " << call.block << " was dropped";
+    }
     ASSERT_GT(g.CurShape, 20);
     EXPECT_EQ(c.player.calls.size(), static_cast<std::size_t>(g.CurShape - 2));
     for (std::size_t k = 0; k < c.player.calls.size(); ++k) {
-        const RecordingPlayer::Call& call = c.player.calls[k];
-        EXPECT_EQ(call.block, static_cast<std::int32_t>(k) + 3);
-        EXPECT_EQ(call.left, call.chosenColumn * kCellWidth) << "block " << call.block;
-        EXPECT_EQ(call.top, 0) << "block " << call.block << " was dropped";
+        EXPECT_EQ(c.player.calls[k].block, static_cast<std::int32_t>(k) + 3);
     }
 }
 

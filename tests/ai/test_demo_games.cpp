@@ -101,7 +101,7 @@ void StartAndCheck(DemoGame& d, bool fast) {
     EXPECT_EQ(g.Timer2, (TimerState{kDemoInterval, true}));
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
-            EXPECT_TRUE(g.CellEmpty(col, row));
+            EXPECT_TRUE(g.TheWell().CellEmpty(col, row));
             EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
         }
     }
@@ -139,29 +139,16 @@ TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
     }
 
     // Line the two up on the one difference and the drop it causes; the rest
-    // of the model must then be the same.
+    // of the state must then be the same.
     DroplingMain& a = fast.game;
     DroplingMain& b = slow.game;
     b.DemoFast = a.DemoFast;
-    b.MoveFallingBlock(b.FallingBlock().Left, a.FallingBlock().Top);
+    b.TheWell().MoveBlock(b.CurShape, b.FallingBlock().Left, a.FallingBlock().Top);
+    // The drop's landing tests leave their column and row behind.
+    b.CurCol = a.CurCol;
+    b.CurRow = a.CurRow;
     EXPECT_EQ(DrawWell(a), DrawWell(b));
-    EXPECT_EQ(a.TheWell().BoardShape(), b.TheWell().BoardShape());
-    EXPECT_TRUE(std::equal(a.TheWell().Shape().begin(), a.TheWell().Shape().begin() + 3,
-                           b.TheWell().Shape().begin()));
-    EXPECT_EQ(a.CurShape, b.CurShape);
-    EXPECT_EQ(a.LevelBlockCount, b.LevelBlockCount);
-    EXPECT_EQ(a.DemoOn, b.DemoOn);
-    EXPECT_EQ(a.DemoFast, b.DemoFast);
-    EXPECT_EQ(a.CheatOn, b.CheatOn);
-    EXPECT_EQ(a.MatchTallies, b.MatchTallies);
-    EXPECT_EQ(a.Timer1, b.Timer1);
-    EXPECT_EQ(a.Timer2, b.Timer2);
-    EXPECT_EQ(a.mnuPause, b.mnuPause);
-    EXPECT_EQ(a.lblScore, b.lblScore);
-    EXPECT_EQ(a.lblLevel, b.lblLevel);
-    EXPECT_EQ(a.lblHighScore, b.lblHighScore);
-    EXPECT_EQ(a.lbl3InARow, b.lbl3InARow);
-    EXPECT_EQ(a.lbl4InARow, b.lbl4InARow);
+    EXPECT_TRUE(a.State() == b.State());
 }
 
 TEST_P(DemoStart, EveryBlockOfTheDemoIsPlacedExactlyOnce) {
@@ -201,7 +188,7 @@ TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
         const Block& block = g.FallingBlock();
         const int col = block.Left / kCellWidth;
         const int row = block.Top / kCellHeight;
-        EXPECT_TRUE(row == kRows - 1 || !g.CellEmpty(col, row + 1)) << "tick " << ticks;
+        EXPECT_TRUE(row == kRows - 1 || !g.TheWell().CellEmpty(col, row + 1)) << "tick " << ticks;
         EXPECT_EQ(g.Timer2.Interval, kDemoInterval);
         EXPECT_EQ(g.lblLevel.Value(), 1 + (g.CurShape - 1) / kBlocksPerLevel);
     }

@@ -6,7 +6,8 @@
 namespace huestack::ai_testing {
 namespace {
 
-// Letters for the wells: B G K Y R W, '.' empty; the top row first.
+// Letters for the wells: B G K Y R W, '.' empty; the rows that matter, the
+// bottom row (15) last.
 struct ChooserCase {
     const char* name;
     DrawnWell well;
@@ -30,120 +31,93 @@ Placement ByRule(int column, int rule, int row, int i = kNoI) { return {column, 
 // clang-format off
 const ChooserCase kCases[] = {
     {"EmptyWellTakesColumnZero",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "....", "...."},
+     {"...."},
      'B', ByFallback(0), 15},
     {"OneOtherBlockInTheCornerStillColumnZero",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "....", "G..."},
+     {"G..."},
      'B', ByFallback(0), 14},
     {"TwoOtherBlocksInColumnZeroGiveColumnOne",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "G...", "Y..."},
+     {"G...", "Y..."},
      'B', ByFallback(1), 15},
     {"DepthsFifteenTenTwelveElevenGiveColumnTwoNotTheDeepest",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", ".G..", ".Y.K", ".KBG", ".BYR", ".RGB", "YGRK"},
+     {".G..", ".Y.K", ".KBG", ".BYR", ".RGB", "YGRK"},
      'W', ByFallback(2), 11},
     {"FirstMatchingTopBlockWinsWithoutComparingDepths",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "...W", ".R.B", ".GWY", ".BRG"},
+     {"...W", ".R.B", ".GWY", ".BRG"},
      'W', ByFallback(2), 13},
     {"Rule7IgnoresAPairInRow15",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "....", "WW.."},
+     {"WW.."},
      'W', ByFallback(0), 14},
     {"Rule7ThirdCellOnABlock",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "RR..", "GYB."},
+     {"RR..", "GYB."},
      'R', ByRule(2, 7, 14), 14},
     {"Rule7NeedsABlockUnderItsThirdCell",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "RR..", "GY.."},
+     {"RR..", "GY.."},
      'R', ByFallback(0), 13},
     {"NoHorizontalRuleForColumnsOneAndTwo",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", ".RR.", "GYBK"},
+     {".RR.", "GYBK"},
      'R', ByFallback(1), 13},
     {"Rule1TestsTheCellUnderItsGapAndFallsToTheFloor",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "...Y", "..YB", "..GR", "Y.KG"},
+     {"...Y", "..YB", "..GR", "Y.KG"},
      'Y', ByRule(1, 1, 15), 15},
     {"Rule1NeedsTheCellUnderItsGapEmpty",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "...Y", "..YB", "..GR", "YKKG"},
+     {"...Y", "..YB", "..GR", "YKKG"},
      'Y', ByFallback(0), 14},
     {"Rule2TestsTheCellUnderItsGap",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "K...", "GK..", "YB..", "RG.K"},
+     {"K...", "GK..", "YB..", "RG.K"},
      'K', ByRule(2, 2, 15), 15},
     {"Rule2NeedsTheCellUnderItsGapEmpty",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "K...", "GK..", "YB..", "RGBK"},
+     {"K...", "GK..", "YB..", "RGBK"},
      'K', ByFallback(0), 11},
     {"Rule3TestsTheCellUnderItsGapAndLandsThere",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "...G", "...B", ".G.Y", "GRKR"},
+     {"...G", "...B", ".G.Y", "GRKR"},
      'G', ByRule(2, 3, 15), 14},
     // With the cell under its gap taken rule 3 does not fit, even though the
     // gap is free; rule 6 then takes the same column.
     {"Rule3NeedsTheCellUnderItsGapEmpty",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "...G", "...B", ".GRY", "GRKR"},
+     {"...G", "...B", ".GRY", "GRKR"},
      'G', ByRule(2, 6, 15, 0), 13},
     {"Rule4TestsItsGapAndSendsTheBlockToColumnZero",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "G...", "B...", "R.G.", "YKBG"},
+     {"G...", "B...", "R.G.", "YKBG"},
      'G', ByRule(0, 4, 15), 11},
     // Rule 5 fits here too, but rule 4 asks only for its gap to be free.
     {"Rule4FitsWithTheCellUnderItsGapTaken",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "G...", "B...", "RBG.", "YKBG"},
+     {"G...", "B...", "RBG.", "YKBG"},
      'G', ByRule(0, 4, 15), 11},
     {"Rule5WithIEqualTo2",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "YW..", "GKW."},
+     {"YW..", "GKW."},
      'W', ByRule(0, 5, 15, 2), 13},
     {"Rule6WithIEqualTo0",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", ".BG.", "BRY."},
+     {".BG.", "BRY."},
      'B', ByRule(2, 6, 15, 0), 13},
     {"Rule6WithIEqualTo1",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "..YB", ".YRG"},
+     {"..YB", ".YRG"},
      'Y', ByRule(3, 6, 15, 1), 13},
     {"Rule6NeedsABlockUnderItsThirdCell",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", ".B..", "BRY."},
+     {".B..", "BRY."},
      'B', ByFallback(0), 14},
     // Precedence: the rule tried first decides, then the first i, then the lowest row.
     {"Rule1BeforeRule5",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "...W", "..WB", "..GY", "W.RK", "BKWG", "YRBW"},
+     {"...W", "..WB", "..GY", "W.RK", "BKWG", "YRBW"},
      'W', ByRule(1, 1, 13), 13},
     {"Rule5TriesIEqualTo3OverAllRowsFirst",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", ".GR.", "BRYR", "GKRB"},
+     {".GR.", "BRYR", "GKRB"},
      'R', ByRule(1, 5, 14, 3), 12},
     {"Rule6TriesIEqualTo0OverAllRowsFirst",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", ".BG.", "BRBY", "GBKR"},
+     {".BG.", "BRBY", "GBKR"},
      'B', ByRule(2, 6, 14, 0), 12},
     {"WithinARuleTheLowestRowDecides",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "...B", "..BB", "..BG", "B.GY", "B.RK"},
+     {"...B", "..BB", "..BG", "B.GY", "B.RK"},
      'B', ByRule(1, 1, 15), 15},
     // A removed vertical three leaves its BoardShape entries behind; the cells
     // are empty all the same, so column 1 is as deep as an empty column.
     {"CellsEmptiedByARemovalAreEmpty",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", ".R..", ".R..", "GR.."},
+     {".R..", ".R..", "GR.."},
      'R', ByFallback(0), 14, true},
     // Even an entry naming a landed block of the falling colour does not make
     // an empty cell match: rule 7 does not fit.
     {"AnEmptyCellNeverMatchesWhateverItsEntryNames",
-     {"....", "....", "....", "....", "....", "....", "....", "....",
-      "....", "....", "....", "....", "....", "....", "R...", "GGB."},
+     {"R...", "GGB."},
      'R', ByFallback(0), 13, false, {1, 14, 0, 14}},
 };
 // clang-format on
@@ -158,7 +132,8 @@ constexpr int kSpawnColumn = 3;
 
 TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     const ChooserCase& c = GetParam();
-    WellGame t({{kSpawnColumn, ColourIndexOf(c.falling)}});
+    ComputerPlayer player;
+    WellGame t({{kSpawnColumn, ColourIndexOf(c.falling)}}, {.placement = &player});
     LoadWell(t.game, c.well);
     if (c.removeRunsFirst) {
         t.game.Check4Matches();
@@ -166,30 +141,30 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
             << "the drawn well holds no run to remove";
     }
     if (c.staleEntry[0] >= 0) {
-        ASSERT_TRUE(t.game.CellEmpty(c.staleEntry[0], c.staleEntry[1]));
+        ASSERT_TRUE(t.game.TheWell().CellEmpty(c.staleEntry[0], c.staleEntry[1]));
         // An emptied cell that still names a block, as the match pass leaves it.
         const Well& well = t.game.TheWell();
         Well::CellBlocks entries = well.BoardShape();
         entries[c.staleEntry[0]][c.staleEntry[1]] = entries[c.staleEntry[2]][c.staleEntry[3]];
-        t.game.SetWell(Well::FromParts(well.Board(), entries, well.Shape()), t.game.CurShape);
+        t.game.TheWell() = Well::FromParts(well.Board(), entries, well.Shape());
     }
     const std::vector<std::string> before = DrawWell(t.game);
     t.game.NextShape();  // no demo and no cheat: the spawn leaves the block alone
     const std::int32_t falling = t.game.CurShape;
     ASSERT_EQ(t.game.FallingBlock().Left, kSpawnColumn * kCellWidth);
 
-    EXPECT_EQ(ChoosePlacement(t.game), c.chosen);
+    EXPECT_EQ(ChoosePlacement(t.game.TheWell(), t.game.FallingBlock()), c.chosen);
 
     // Slow: only the column changes.
     t.game.DemoFast = false;
-    Demo(t.game);
+    t.game.Demo();
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
     EXPECT_EQ(t.game.FallingBlock().Top, 0);
 
     // Fast: the block also falls to rest, and stays the falling block.
-    t.game.MoveFallingBlock(kSpawnColumn * kCellWidth, 0);
+    t.game.TheWell().MoveBlock(falling, kSpawnColumn * kCellWidth, 0);
     t.game.DemoFast = true;
-    Demo(t.game);
+    t.game.Demo();
     EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
     EXPECT_EQ(t.game.FallingBlock().Top, c.restRow * kCellHeight);
     EXPECT_EQ(t.game.CurShape, falling);
@@ -200,12 +175,13 @@ INSTANTIATE_TEST_SUITE_P(PlacementRules, ChooserTable, ::testing::ValuesIn(kCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Chooser, AFullWellStillGetsAColumnAndTheNextTickEndsTheGame) {
-    WellGame t({{3, ColourIndexOf('B')}});
+    ComputerPlayer player;
+    WellGame t({{3, ColourIndexOf('B')}}, {.placement = &player});
     LoadWell(t.game, {"....", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR",
                       "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR"});
     t.game.NextShape();
     t.game.DemoFast = true;
-    Demo(t.game);
+    t.game.Demo();
     // Every depth is 1: only column 0 is deeper than its left neighbour.
     EXPECT_EQ(t.game.FallingBlock().Left, 0);
     EXPECT_EQ(t.game.FallingBlock().Top, 0);

@@ -22,7 +22,7 @@ TEST(Collapse, AStackOverAFourRowGapDropsFourRowsWithItsEntries) {
     const std::int32_t green = w.well.BoardShape()[1][10];
     const int redTop = w.well.Shape()[red].Top;
     const MatchPassResult pass = w.well.MatchPass();
-    EXPECT_EQ(pass.tallies.Vert4, 1);
+    EXPECT_EQ(pass.tallies[RunKind::Vert4], 1);
     EXPECT_EQ(w.well.BoardShape()[1][13], red);
     EXPECT_EQ(w.well.BoardShape()[1][14], green);
     EXPECT_EQ(w.well.Shape()[red].Top, redTop + 4 * kCellHeight);
@@ -52,7 +52,7 @@ TEST(Collapse, BlocksStayInTheirColumnAndOnlyRemovedOnesAreParked) {
     BuiltWell w = BuildWell({"G...", "B...", "BKK.", "WWWK", "BGRY"});
     const std::int32_t early = w.well.BoardShape()[1][14];
     const std::int32_t green = w.well.BoardShape()[0][11];
-    ASSERT_EQ(w.well.MatchPass().tallies.Horiz3, 1);
+    ASSERT_EQ(w.well.MatchPass().tallies[RunKind::Horiz3], 1);
     ASSERT_EQ(DrawWell(w.well)[14], "BKKK");
     ASSERT_EQ(w.well.Shape()[early].FillColor, kCyan);
 
@@ -63,7 +63,7 @@ TEST(Collapse, BlocksStayInTheirColumnAndOnlyRemovedOnesAreParked) {
     for (auto index : removed) lefts.push_back(w.well.Shape()[index].Left);
 
     const MatchPassResult pass = w.well.MatchPass();
-    EXPECT_EQ(pass.tallies, (MatchTalliesType{0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(pass.tallies, (MatchTalliesType{{0, 0, 0, 1, 0, 1}}));
 
     // A block parked by an earlier pass keeps its colour and place.
     EXPECT_EQ(w.well.Shape()[early].FillColor, kCyan);

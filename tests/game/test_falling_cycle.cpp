@@ -21,7 +21,7 @@ TEST(NewGame, StartsFromBlankWellWithBlockTwoAndScoreZero) {
     EXPECT_EQ(block, (Block{2 * kCellWidth, 0, kYellow, kMenuColour, kBorderSolid, 4, true}));
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
-            EXPECT_TRUE(g.CellEmpty(col, row));
+            EXPECT_TRUE(g.TheWell().CellEmpty(col, row));
             EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
         }
     }
@@ -59,8 +59,7 @@ TEST(FallingBlock, FallsFifteenRowsAndLocksOnTheSixteenthTick) {
 TEST(FallingBlock, LandsOnBlackLikeOnAnyColour) {
     TestGame t({{0, ColourIndexOf('W')}});
     t.game.mnuStart_Click();
-    t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
-               "....", "....", "....", "....", "....", "....", "....", "K..."});
+    t.Arrange({"K..."});
     t.game.NextShape();
     EXPECT_EQ(t.TickUntilLocked(), 15);
     EXPECT_EQ(t.Drawn()[14], "W...");
@@ -183,7 +182,7 @@ TEST(StartUp, BoardIsBlankAndNothingRuns) {
     EXPECT_FALSE(t.game.Timer2.Fires());
     EXPECT_FALSE(t.game.mnuPause.Visible);
     for (int col = 0; col < kColumns; ++col) {
-        for (int row = 0; row < kRows; ++row) EXPECT_TRUE(t.game.CellEmpty(col, row));
+        for (int row = 0; row < kRows; ++row) EXPECT_TRUE(t.game.TheWell().CellEmpty(col, row));
     }
     // Keys before the first game do nothing, Escape aside.
     for (int key : {kKeyPause, kKeyCheat, kKeyDrop, kKeyLeft, kKeyRight, kKeySpace}) {

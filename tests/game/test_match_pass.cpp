@@ -39,94 +39,66 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, MatchPass,
     ::testing::Values(
         MatchCase{"NothingToRemove",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "R...", "RG..", "GRR."},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "R...", "RG..", "GRR."},
+                  {"R...", "RG..", "GRR."},
+                  {"R...", "RG..", "GRR."},
                   0, {}, 0, 0},
         MatchCase{"DiagonalFourRisingRight",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "...B", "..BW", ".BKG", "BGYR", "YKRW"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "...W", "..KG", ".GYR", "YKRW"},
+                  {"...B", "..BW", ".BKG", "BGYR", "YKRW"},
+                  {"...W", "..KG", ".GYR", "YKRW"},
                   2000, {1, 0, 0, 0, 0, 0}, 0, 1},
         MatchCase{"FullRow",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "G.B.", "WWWW"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "G.B."},
+                  {"G.B.", "WWWW"},
+                  {"G.B."},
                   2000, {0, 0, 1, 0, 0, 0}, 0, 1},
         MatchCase{"ThreeInColumnsOneToThree",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "GKKK"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "G..."},
+                  {"GKKK"},
+                  {"G..."},
                   1000, {0, 0, 0, 1, 0, 0}, 1, 0},
         MatchCase{"VerticalThreeEarnsAQuarter",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "..W.", "..Y.", "..Y.", "..Y."},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "..W."},
+                  {"..W.", "..Y.", "..Y.", "..Y."},
+                  {"..W."},
                   250, {0, 0, 0, 0, 0, 1}, 1, 0},
         MatchCase{"EqualColoursWithAGapNeverMatch",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "R...", "G...", "R.RR"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "R...", "G...", "R.RR"},
+                  {"R...", "G...", "R.RR"},
+                  {"R...", "G...", "R.RR"},
                   0, {}, 0, 0},
         MatchCase{"TwoSeparateRunsInOnePass",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "B...", "B...", "B..G", "RRRY"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "...G", "...Y"},
+                  {"B...", "B...", "B..G", "RRRY"},
+                  {"...G", "...Y"},
                   1250, {0, 0, 0, 1, 0, 1}, 2, 0},
         // A diagonal three takes the end cell of a horizontal four; the other
         // three of the row go as a three of their own.
         MatchCase{"DiagonalThreeTakesTheEndOfAFour",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "..R.", ".RG.", "RRRR"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "..G."},
+                  {"..R.", ".RG.", "RRRR"},
+                  {"..G."},
                   2000, {0, 1, 0, 1, 0, 0}, 2, 0},
         // Through an inner cell of the four, the rest of the row stays.
         MatchCase{"DiagonalThreeTakesAnInnerCellOfAFour",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "...R", "..RG", "RRRR"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "...G", "R.RR"},
+                  {"...R", "..RG", "RRRR"},
+                  {"...G", "R.RR"},
                   1000, {0, 1, 0, 0, 0, 0}, 1, 0},
         // An L: the horizontal three wins the shared corner.
         MatchCase{"LShapeRemovesOnlyTheHorizontalThree",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "Y...", "Y...", "YYYG"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "Y...", "Y..G"},
+                  {"Y...", "Y...", "YYYG"},
+                  {"Y...", "Y..G"},
                   1000, {0, 0, 0, 1, 0, 0}, 1, 0},
         MatchCase{"TShapeRemovesOnlyTheHorizontalThree",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", ".Y..", ".Y..", "YYYG"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", ".Y..", ".Y.G"},
+                  {".Y..", ".Y..", "YYYG"},
+                  {".Y..", ".Y.G"},
                   1000, {0, 0, 0, 1, 0, 0}, 1, 0},
         MatchCase{"FiveInAColumnLeaveTheTopOne",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", ".K..", ".B..", ".B..", ".B..", ".B..", ".B.."},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", ".K..", ".B.."},
+                  {".K..", ".B..", ".B..", ".B..", ".B..", ".B.."},
+                  {".K..", ".B.."},
                   2000, {0, 0, 0, 0, 1, 0}, 0, 1},
         MatchCase{"SevenInAColumnGoAsAFourAndAThree",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "G...", "G...", "G...", "G...", "G...", "G...", "G..."},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "...."},
+                  {"G...", "G...", "G...", "G...", "G...", "G...", "G..."},
+                  {"...."},
                   2250, {0, 0, 0, 0, 1, 1}, 1, 1},
         // Removing the reds lets the greens fall into a row of their own,
         // which the second pass removes.
         MatchCase{"ChainAcrossTwoPasses",
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", ".GG.", "GRRR"},
-                  {"....", "....", "....", "....", "....", "....", "....", "....",
-                   "....", "....", "....", "....", "....", "....", "....", "...."},
+                  {".GG.", "GRRR"},
+                  {"...."},
                   2000, {0, 0, 0, 2, 0, 0}, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -165,12 +137,11 @@ TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
 TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     TestGame t;
     t.game.mnuStart_Click();
-    t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
-               "....", "....", "....", "....", "....", "....", "....", "GKKK"});
+    t.Arrange({"GKKK"});
     const std::int32_t removed = t.game.TheWell().BoardShape()[2][15];
     const int left = t.game.TheWell().Shape()[removed].Left;
     t.game.Check4Matches();
-    EXPECT_TRUE(t.game.CellEmpty(2, 15));
+    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
     EXPECT_EQ(t.game.TheWell().BoardShape()[2][15], removed);  // left behind, never read
     EXPECT_EQ(t.game.TheWell().Shape()[removed].FillColor, kCyan);
     EXPECT_EQ(t.game.TheWell().Shape()[removed].Top, kParkedTop);
@@ -178,13 +149,28 @@ TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     EXPECT_TRUE(t.game.TheWell().Shape()[removed].Visible);
 }
 
+// A tally is a 16-bit counter: at 32767 it stays, while the score and the
+// run counters go on.
+TEST(MatchPass, ATallyAtTheMostItHoldsStaysThere) {
+    TestGame t;
+    t.game.mnuStart_Click();
+    t.Arrange({"B...", "B...", "B..G", "RRRY"});
+    t.game.MatchTallies[RunKind::Horiz3] = MatchTalliesType::kMost;
+    t.game.MatchTallies[RunKind::Vert3] = MatchTalliesType::kMost - 1;
+    const double score = t.game.lblScore.Value();
+    t.game.Check4Matches();
+    EXPECT_EQ(t.game.MatchTallies[RunKind::Horiz3], 32767);
+    EXPECT_EQ(t.game.MatchTallies[RunKind::Vert3], 32767);
+    EXPECT_EQ(t.game.lbl3InARow.Text(), "2");
+    EXPECT_EQ(t.game.lblScore.Value() - score, 1250);
+}
+
 TEST(MatchPass, ANewGameClearsTalliesAndCounters) {
     TestGame t;
     t.game.mnuStart_Click();
-    t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
-               "....", "....", "....", "....", "....", "....", "....", "WWWW"});
+    t.Arrange({"WWWW"});
     t.game.Check4Matches();
-    ASSERT_EQ(t.game.MatchTallies.Horiz4, 1);
+    ASSERT_EQ(t.game.MatchTallies[RunKind::Horiz4], 1);
     t.game.mnuStart_Click();
     EXPECT_EQ(t.game.MatchTallies, MatchTalliesType{});
     EXPECT_EQ(t.game.lbl3InARow.Text(), "0");

@@ -33,8 +33,7 @@ TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
-const Rows kEmpty = {"....", "....", "....", "....", "....", "....", "....", "....",
-                         "....", "....", "....", "....", "....", "....", "....", "...."};
+const Rows kEmpty = {"...."};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SidewaysMoves,
@@ -45,17 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The cell beside the block in its own row is taken; the free cells
         // below it do not matter.
         SidewaysCase{"RightIntoATakenCell",
-                     {"....", "....", "....", "....", "....", "....", "....", "....",
-                      "....", "....", "....", "....", ".R..", "....", "....", "...."},
+                     {".R..", "....", "....", "...."},
                      0, 12, {kKeyRight}, 0, 12},
         SidewaysCase{"LeftWithNoSupportBelow",
-                     {"....", "....", "....", "....", "....", "....", "....", "....",
-                      "....", "....", "....", "....", "....", "....", ".G..", ".K.."},
+                     {".G..", ".K.."},
                      1, 3, {kKeyLeft}, 0, 3},
         // Drop, then slide under the overhang before the next tick.
         SidewaysCase{"UnderAnOverhang",
-                     {"....", "....", "....", "....", "....", "....", "....", "....",
-                      "....", "....", "....", "....", "R...", "....", ".G..", ".K.."},
+                     {"R...", "....", ".G..", ".K.."},
                      1, 0, {kKeyDrop, kKeyLeft}, 0, 13},
         SidewaysCase{"SpaceDropsToTheFloor", kEmpty, 2, 0, {kKeySpace}, 2, 15},
         SidewaysCase{"OtherKeysDoNothing", kEmpty, 1, 0, {'1', '2', '3', '8', '9', 'a', 13}, 1, 0}),
@@ -66,7 +62,7 @@ TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
     t.game.mnuStart_Click();
     t.game.Command1_KeyPress(kKeyDrop);
     EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
-    EXPECT_TRUE(t.game.CellEmpty(2, 15));
+    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
     EXPECT_EQ(t.game.CurShape, 2);
     t.game.Timer1_Timer();
     EXPECT_EQ(t.game.CurShape, 3);
@@ -76,8 +72,7 @@ TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
 TEST(Drop, SlidOffItsRestTheBlockFallsOnAtTheNormalPace) {
     TestGame t({{1, ColourIndexOf('Y')}});
     t.game.mnuStart_Click();
-    t.Arrange({"....", "....", "....", "....", "....", "....", "....", "....",
-               "....", "....", "....", "....", "....", "RR..", ".G..", ".K.."});
+    t.Arrange({"RR..", ".G..", ".K.."});
     t.game.NextShape();
     t.game.Command1_KeyPress(kKeyDrop);  // rests on R at (1, 13)
     EXPECT_EQ(t.game.FallingBlock().Top, 12 * kCellHeight);

@@ -1,14 +1,15 @@
 // The landing as the rules tell it, step by step and with no short cuts:
 // always five match passes, every scan over every position, always ten
 // settling sweeps, and the parking step visiting every block from 0 to
-// CurShape. It is applied to a copy of the game before each tick and the
-// result compared, field by field, with what the game itself did. The game
-// may skip work that changes nothing; this shows that it changes nothing.
+// CurShape. It is applied to a copy of the game's state before each tick and
+// the result compared, whole, with the state the game itself arrived at. The
+// game may skip work that changes nothing; this shows that it changes nothing.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -51,6 +52,8 @@ struct RulesWell {
     std::vector<Block> Shape;
 
     static RulesWell Of(const Well& well) { return {well.Board(), well.BoardShape(), well.Shape()}; }
+    Well AsWell() const { return Well::FromParts(Board, BoardShape, Shape); }
+    friend bool operator==(const RulesWell&, const RulesWell&) = default;
 };
 
 bool TrimmedEmpty(const CellText& cell) {
@@ -82,26 +85,26 @@ struct ReferenceScan {
     bool everyColumn;
     double points;
     bool four;
-    std::int32_t MatchTalliesType::*tally;
+    RunKind tally;
 };
 
 const ReferenceScan kReferenceScans[] = {
-    {4, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 4, false, 2000, true, &MatchTalliesType::Diag4},
-    {4, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 4, false, 2000, true, &MatchTalliesType::Diag4},
-    {3, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 3, false, 1000, false, &MatchTalliesType::Diag3},
-    {3, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 3, false, 1000, false, &MatchTalliesType::Diag3},
-    {3, [](int k, int i, int) { return Cell{k, i + k}; }, 13, 0, false, 1000, false, &MatchTalliesType::Diag3},
-    {3, [](int k, int i, int) { return Cell{3 - k, i + k}; }, 13, 0, false, 1000, false, &MatchTalliesType::Diag3},
-    {4, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 2000, true, &MatchTalliesType::Horiz4},
-    {4, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 4, true, 2000, true, &MatchTalliesType::Vert4},
-    {3, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 1000, false, &MatchTalliesType::Horiz3},
-    {3, [](int k, int i, int) { return Cell{1 + k, i}; }, 15, 0, false, 1000, false, &MatchTalliesType::Horiz3},
-    {3, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 3, true, 250, false, &MatchTalliesType::Vert3},
+    {4, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 4, false, 2000, true, RunKind::Diag4},
+    {4, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 4, false, 2000, true, RunKind::Diag4},
+    {3, [](int k, int i, int) { return Cell{k, i - k}; }, 15, 3, false, 1000, false, RunKind::Diag3},
+    {3, [](int k, int i, int) { return Cell{3 - k, i - k}; }, 15, 3, false, 1000, false, RunKind::Diag3},
+    {3, [](int k, int i, int) { return Cell{k, i + k}; }, 13, 0, false, 1000, false, RunKind::Diag3},
+    {3, [](int k, int i, int) { return Cell{3 - k, i + k}; }, 13, 0, false, 1000, false, RunKind::Diag3},
+    {4, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 2000, true, RunKind::Horiz4},
+    {4, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 4, true, 2000, true, RunKind::Vert4},
+    {3, [](int k, int i, int) { return Cell{k, i}; }, 15, 0, false, 1000, false, RunKind::Horiz3},
+    {3, [](int k, int i, int) { return Cell{1 + k, i}; }, 15, 0, false, 1000, false, RunKind::Horiz3},
+    {3, [](int k, int i, int c) { return Cell{c, i - k}; }, 15, 3, true, 250, false, RunKind::Vert3},
 };
 
 // Returns whether the tenth sweep still moved a block: the settling was cut
 // short.
-bool ReferenceDropEverything(DroplingMain& g, RulesWell& w) {
+bool ReferenceDropEverything(GameState& g, RulesWell& w) {
     bool tenthSweepMoved = false;
     for (int sweep = 0; sweep < 10; ++sweep) {
         for (int r = 15; r >= 1; --r) {
@@ -127,7 +130,7 @@ bool ReferenceDropEverything(DroplingMain& g, RulesWell& w) {
     return tenthSweepMoved;
 }
 
-bool ReferenceCheck4Matches(DroplingMain& g, RulesWell& w) {
+bool ReferenceCheck4Matches(GameState& g, RulesWell& w) {
     for (const ReferenceScan& scan : kReferenceScans) {
         for (int i = scan.from; i >= scan.to; --i) {
             for (int c = 0; c <= (scan.everyColumn ? 3 : 0); ++c) {
@@ -144,7 +147,7 @@ bool ReferenceCheck4Matches(DroplingMain& g, RulesWell& w) {
                 NumberCaption& count = scan.four ? g.lbl4InARow : g.lbl3InARow;
                 count.SetValue(count.Value() + 1);
                 g.lblScore.SetValue(g.lblScore.Value() + scan.points);
-                g.MatchTallies.*scan.tally += 1;
+                g.MatchTallies[scan.tally] += 1;
                 for (int k = 0; k < scan.cells; ++k) {
                     const Cell cell = scan.cell(k, i, c);
                     w.Shape[w.BoardShape[cell.col][cell.row]].FillColor = 0x80000004;
@@ -159,7 +162,7 @@ bool ReferenceCheck4Matches(DroplingMain& g, RulesWell& w) {
     return ReferenceDropEverything(g, w);
 }
 
-bool ReferenceNextLineOk(DroplingMain& g, const RulesWell& w) {
+bool ReferenceNextLineOk(GameState& g, const RulesWell& w) {
     const Block& block = w.Shape[g.CurShape];
     g.CurCol = RoundHalfEven(block.Left / 720.0);
     g.CurRow = RoundHalfEven((block.Top + 360) / 360.0);
@@ -167,9 +170,29 @@ bool ReferenceNextLineOk(DroplingMain& g, const RulesWell& w) {
     return TrimmedEmpty(w.Board[g.CurCol][g.CurRow]);
 }
 
-// The spawn without its call of the chooser, drawing from `random`, a copy
-// of the game's own source taken before the tick.
-void ReferenceNextShape(DroplingMain& g, RulesWell& w, RandomPort& random) {
+// What the rules' account asks of the computer player: a column for the
+// block just spawned, chosen from the state and the well at that moment.
+class RulesChooser {
+public:
+    virtual int Column(const GameState& g, const RulesWell& w) = 0;
+
+protected:
+    ~RulesChooser() = default;
+};
+
+// The computer player's turn: the block's Left becomes the chosen column in
+// one assignment and, in a fast demo, its Top grows a row at a time for as
+// long as the landing test reports the cell below free.
+void ReferenceDemo(GameState& g, RulesWell& w, RulesChooser& chooser) {
+    w.Shape[g.CurShape].Left = chooser.Column(g, w) * 720;
+    if (g.DemoFast) {
+        while (ReferenceNextLineOk(g, w)) w.Shape[g.CurShape].Top += 360;
+    }
+}
+
+// The spawn, drawing from `random`, a copy of the game's own source taken
+// before the tick.
+void ReferenceNextShape(GameState& g, RulesWell& w, RandomPort& random, RulesChooser& chooser) {
     g.CurShape += 1;
     // How the pool grows is the game's own choice; the reference follows it.
     if (g.CurShape >= static_cast<std::int32_t>(w.Shape.size())) w.Shape.resize(w.Shape.size() * 2);
@@ -192,9 +215,11 @@ void ReferenceNextShape(DroplingMain& g, RulesWell& w, RandomPort& random) {
     block.BorderWidth = 4;
     block.Visible = true;
     g.lblScore.SetValue(g.lblScore.Value() + 50);
+    if (g.DemoOn) ReferenceDemo(g, w, chooser);
+    if (g.CheatOn) ReferenceDemo(g, w, chooser);
 }
 
-void ReferenceLockAndPasses(DroplingMain& g, RulesWell& w, bool counted = false) {
+void ReferenceLockAndPasses(GameState& g, RulesWell& w, bool counted = false) {
     const Block& block = w.Shape[g.CurShape];
     WriteText(w.Board[g.CurCol][g.CurRow - 1], std::to_string(block.FillColor));
     w.BoardShape[g.CurCol][g.CurRow - 1] = g.CurShape;
@@ -213,7 +238,7 @@ void ReferenceLockAndPasses(DroplingMain& g, RulesWell& w, bool counted = false)
 }
 
 // A tick of Timer1 with no boxes and no windows to show.
-void ReferenceTimer1Tick(DroplingMain& g, RulesWell& w, RandomPort& random) {
+void ReferenceTimer1Tick(GameState& g, RulesWell& w, RandomPort& random, RulesChooser& chooser) {
     if (ReferenceNextLineOk(g, w)) {
         w.Shape[g.CurShape].Top += 360;
         return;
@@ -230,34 +255,38 @@ void ReferenceTimer1Tick(DroplingMain& g, RulesWell& w, RandomPort& random) {
         return;
     }
     ReferenceLockAndPasses(g, w, /*counted=*/true);
-    ReferenceNextShape(g, w, random);
+    ReferenceNextShape(g, w, random, chooser);
 }
 
 // --- Comparing -----------------------------------------------------------
 
-std::string Difference(const DroplingMain& want, const RulesWell& wantWell, const DroplingMain& got) {
+// What differs between the state the rules arrive at and the game's, for the
+// message of a failed comparison.
+std::string Difference(const GameState& want, const GameState& got) {
     std::ostringstream out;
-    const struct {
-        const Well::Cells& Board;
-        const Well::CellBlocks& BoardShape;
-        const std::vector<Block>& Shape;
-    } gotWell{got.TheWell().Board(), got.TheWell().BoardShape(), got.TheWell().Shape()};
+    const Well& wantWell = want.TheWell();
+    const Well& gotWell = got.TheWell();
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            if (wantWell.Board[c][r].Text() != gotWell.Board[c][r].Text()) {
-                out << "Board(" << c << "," << r << ") \"" << gotWell.Board[c][r].Text() << "\", rules say \""
-                    << wantWell.Board[c][r].Text() << "\"; ";
+            if (wantWell.Board()[c][r].Text() != gotWell.Board()[c][r].Text()) {
+                out << "Board(" << c << "," << r << ") \"" << gotWell.Board()[c][r].Text()
+                    << "\", rules say \"" << wantWell.Board()[c][r].Text() << "\"; ";
             }
-            if (wantWell.BoardShape[c][r] != gotWell.BoardShape[c][r]) {
-                out << "BoardShape(" << c << "," << r << ") " << gotWell.BoardShape[c][r] << ", rules say "
-                    << wantWell.BoardShape[c][r] << "; ";
+            if (wantWell.BoardShape()[c][r] != gotWell.BoardShape()[c][r]) {
+                out << "BoardShape(" << c << "," << r << ") " << gotWell.BoardShape()[c][r] << ", rules say "
+                    << wantWell.BoardShape()[c][r] << "; ";
             }
         }
     }
     if (want.CurShape != got.CurShape) out << "CurShape " << got.CurShape << " vs " << want.CurShape << "; ";
-    for (std::int32_t b = 0; b <= std::min(want.CurShape, got.CurShape); ++b) {
-        const Block& w = wantWell.Shape[b];
-        const Block& h = gotWell.Shape[b];
+    if (wantWell.Shape().size() != gotWell.Shape().size()) {
+        out << "a pool of " << gotWell.Shape().size() << " blocks, rules say " << wantWell.Shape().size()
+            << "; ";
+    }
+    const std::size_t blocks = std::min(wantWell.Shape().size(), gotWell.Shape().size());
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const Block& w = wantWell.Shape()[b];
+        const Block& h = gotWell.Shape()[b];
         if (!(w == h)) {
             out << "block " << b << ": Left " << h.Left << " Top " << h.Top << " fill " << h.FillColor
                 << " visible " << h.Visible << ", rules say Left " << w.Left << " Top " << w.Top
@@ -286,51 +315,68 @@ std::string Difference(const DroplingMain& want, const RulesWell& wantWell, cons
 
 // --- Playing -------------------------------------------------------------
 
-// The player of these games: called by the spawn, it first compares the
-// game with the rules' account of the tick, then places the block in a
-// column and drops it, so that every tick is a landing or the game's end.
+// The computer player of these games. The rules' account of each event runs
+// first and asks it for its column; when the game then asks, it must hand
+// over the same well and falling block, and gets the same column back.
 // Greedy choices take the column whose landing scores most by the rules,
 // which makes chains; random ones build tall, ragged wells.
-class Player final : public PlacementPort {
+class Player final : public PlacementPort, public RulesChooser {
 public:
     Player(std::uint64_t seed, double greed) : choices_(seed), greed_(greed) {}
 
-    const DroplingMain* expected = nullptr;
-    const RulesWell* expectedWell = nullptr;
     bool keepSpawnColumn = false;
     std::string failure;
-    int compared = 0;
 
-    void Demo(DroplingMain& game) override {
-        if (expected != nullptr) {
-            Compare(*expected, *expectedWell, game);
-            expected = nullptr;
-        }
-        Place(game);
+    int Column(const GameState& g, const RulesWell& w) override {
+        const int column = keepSpawnColumn ? w.Shape[g.CurShape].Left / kCellWidth : Choose(g, w);
+        turns_.push_back({column, w, g.CurShape});
+        return column;
     }
 
-    void Compare(const DroplingMain& want, const RulesWell& wantWell, const DroplingMain& got) {
-        ++compared;
-        if (!failure.empty()) return;
-        const std::string difference = Difference(want, wantWell, got);
-        if (!difference.empty()) {
-            failure = "after block " + std::to_string(want.CurShape) + ": " + difference;
+    int ChooseColumn(const Well& well, const Block& falling) override {
+        if (turns_.empty()) {
+            Fail("the game asked for a column where the rules ask for none");
+            return 0;
         }
+        const Turn turn = turns_.front();
+        turns_.pop_front();
+        if (!(RulesWell::Of(well) == turn.well) || !(falling == turn.well.Shape[turn.block])) {
+            Fail("the computer player was handed another well or block than the rules hand it");
+        }
+        return turn.column;
     }
 
-    void Place(DroplingMain& game) {
-        if (!keepSpawnColumn) game.MoveFallingBlock(Choose(game) * kCellWidth, game.FallingBlock().Top);
-        while (game.NextLineOk()) game.MoveFallingBlock(game.FallingBlock().Left, game.FallingBlock().Top + kCellHeight);
+    // After an event: the state the rules arrived at, `want` with the well
+    // `wantWell`, against the game's.
+    void Compare(GameState want, const RulesWell& wantWell, const GameState& got) {
+        want.TheWell() = wantWell.AsWell();
+        if (!turns_.empty()) Fail("the rules asked for a column the game did not");
+        turns_.clear();
+        if (!(want == got)) {
+            const std::string difference = Difference(want, got);
+            Fail("after block " + std::to_string(want.CurShape) + ": " +
+                 (difference.empty() ? "the states differ" : difference));
+        }
     }
 
 private:
-    int Choose(const DroplingMain& game) {
+    struct Turn {
+        int column;
+        RulesWell well;
+        std::int32_t block;
+    };
+
+    void Fail(const std::string& why) {
+        if (failure.empty()) failure = why;
+    }
+
+    int Choose(const GameState& game, const RulesWell& rules) {
         if (choices_.Draw() >= greed_) return static_cast<int>(choices_.Draw() * kColumns);
         int best = static_cast<int>(choices_.Draw() * kColumns);
         double bestGain = 0;
         for (int col = 0; col < kColumns; ++col) {
-            DroplingMain trial = game;
-            RulesWell well = RulesWell::Of(game.TheWell());
+            GameState trial = game;
+            RulesWell well = rules;
             Block& falling = well.Shape[trial.CurShape];
             falling.Left = col * kCellWidth;
             while (ReferenceNextLineOk(trial, well)) falling.Top += kCellHeight;
@@ -347,34 +393,44 @@ private:
 
     SeededRandom choices_;
     double greed_;
+    std::deque<Turn> turns_;
 };
 
-// Ticks the game to its end, checking each tick against the rules; returns
-// the first difference found, or empty text.
+// Runs one event of the game beside the rules' account of it, `reference`,
+// and compares the two states whole; returns the first difference found, or
+// empty text.
+template <typename Reference, typename Event>
+std::string Checked(DroplingMain& game, Player& player, Reference reference, Event event) {
+    GameState expected = game.State();
+    RulesWell expectedWell = RulesWell::Of(game.TheWell());
+    reference(expected, expectedWell);
+    event();
+    player.Compare(expected, expectedWell, game.State());
+    return player.failure;
+}
+
+// Ticks the game to its end, checking each tick against the rules.
 std::string PlayToTheEnd(DroplingMain& game, Player& player,
                          const std::function<std::unique_ptr<RandomPort>()>& copySpawns) {
     while (game.Timer1.Enabled) {
-        DroplingMain expected = game;
-        RulesWell expectedWell = RulesWell::Of(game.TheWell());
-        auto random = copySpawns();
-        ReferenceTimer1Tick(expected, expectedWell, *random);
-        player.expected = &expected;
-        player.expectedWell = &expectedWell;
-        const int before = player.compared;
-        game.Timer1_Timer();
-        if (player.compared == before) player.Compare(expected, expectedWell, game);  // game over
-        player.expected = nullptr;
-        if (!player.failure.empty()) return player.failure;
+        const auto random = copySpawns();
+        const std::string failure = Checked(
+            game, player, [&](GameState& g, RulesWell& w) { ReferenceTimer1Tick(g, w, *random, player); },
+            [&] { game.Timer1_Timer(); });
+        if (!failure.empty()) return failure;
     }
     return {};
 }
 
-// A game driven through the spawn hook: a demo's flags on Timer1, so the
-// chooser's hook is called for every block after the first.
-void StartGame(DroplingMain& game, Player& player) {
+// A game driven through the spawn hook: a fast demo's flags on Timer1, so
+// the chooser places and drops every block, and every tick is a landing or
+// the game's end.
+std::string StartGame(DroplingMain& game, Player& player) {
     game.mnuStart_Click();
     game.DemoOn = true;
-    player.Place(game);
+    game.DemoFast = true;
+    return Checked(
+        game, player, [&](GameState& g, RulesWell& w) { ReferenceDemo(g, w, player); }, [&] { game.Demo(); });
 }
 
 TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
@@ -384,7 +440,7 @@ TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
         QuietPorts quiet;
         Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
         DroplingMain game(quiet.With(spawns, player));
-        StartGame(game, player);
+        ASSERT_EQ(StartGame(game, player), "") << "seed " << seed;
         const std::string failure = PlayToTheEnd(game, player, [&] {
             return std::make_unique<SeededRandom>(spawns);
         });
@@ -404,16 +460,13 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
     player.keepSpawnColumn = true;
     QuietPorts quiet;
     DroplingMain game(quiet.With(spawns, player));
-    StartGame(game, player);
+    ASSERT_EQ(StartGame(game, player), "");
     while (game.CurShape < kInitialPoolSize + 200) {
-        DroplingMain expected = game;
-        RulesWell expectedWell = RulesWell::Of(game.TheWell());
         ScriptedSpawns random = spawns;
-        ReferenceTimer1Tick(expected, expectedWell, random);
-        player.expected = &expected;
-        player.expectedWell = &expectedWell;
-        game.Timer1_Timer();
-        ASSERT_EQ(player.failure, "");
+        const std::string failure = Checked(
+            game, player, [&](GameState& g, RulesWell& w) { ReferenceTimer1Tick(g, w, random, player); },
+            [&] { game.Timer1_Timer(); });
+        ASSERT_EQ(failure, "");
         ASSERT_TRUE(game.Timer1.Enabled);
     }
 }
@@ -431,6 +484,7 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         DroplingMain game(quiet.With(spawns, player));
         game.mnuStart_Click();
         game.DemoOn = true;
+        game.DemoFast = true;
         const double fill = 0.2 + 0.7 * well.Draw();
         const int colours = 1 + static_cast<int>(well.Draw() * kColourCount);  // few colours: many runs
         RulesWell w = RulesWell::Of(Well{});
@@ -457,11 +511,16 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
                 w.BoardShape[c][r] = index;
             }
         }
-        game.SetWell(Well::FromParts(w.Board, w.BoardShape, w.Shape), last);
-        game.NextShape();  // the hook places and drops the new block
-        const std::string failure = PlayToTheEnd(game, player, [&] {
-            return std::make_unique<SeededRandom>(spawns);
-        });
+        game.TheWell() = w.AsWell();
+        game.CurShape = last;
+        // The first spawn on the ragged well: the hook places and drops it.
+        SeededRandom first = spawns;
+        std::string failure = Checked(
+            game, player, [&](GameState& g, RulesWell& rules) { ReferenceNextShape(g, rules, first, player); },
+            [&] { game.NextShape(); });
+        if (failure.empty()) {
+            failure = PlayToTheEnd(game, player, [&] { return std::make_unique<SeededRandom>(spawns); });
+        }
         ASSERT_EQ(failure, "") << "seed " << seed;
     }
     std::printf("[coverage] %s\n", coverage.Describe().c_str());

@@ -17,7 +17,7 @@ TEST(Well, StandingBlocksAreTheLandedOnesAndTheFallingOneInPoolOrder) {
 
     // A removed block is parked and no longer stands in the well.
     BuiltWell run = BuildWell({"B...", "BG..", "BR.W"});  // blue 2, 3, 5 in column 0
-    ASSERT_EQ(run.well.MatchPass().tallies.Vert3, 1);
+    ASSERT_EQ(run.well.MatchPass().tallies[RunKind::Vert3], 1);
     run.well.Spawn(run.last + 1, 0, kRed);
     run.well.StandingBlocks(run.last + 1, standing);
     EXPECT_EQ(standing, (std::vector<std::int32_t>{4, 6, 7, 8}));

@@ -30,13 +30,13 @@ inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
 // every block spawned.
 inline std::string CounterDisagreement(const DroplingMain& game) {
     const MatchTalliesType& t = game.MatchTallies;
-    const std::int64_t fours = std::int64_t{t.Diag4} + t.Horiz4 + t.Vert4;
-    const std::int64_t threes = std::int64_t{t.Diag3} + t.Horiz3 + t.Vert3;
+    const std::int64_t fours = std::int64_t{t[RunKind::Diag4]} + t[RunKind::Horiz4] + t[RunKind::Vert4];
+    const std::int64_t threes = std::int64_t{t[RunKind::Diag3]} + t[RunKind::Horiz3] + t[RunKind::Vert3];
     const std::int64_t spawned = game.CurShape - 1;
+    std::int64_t runPoints = 0;
+    for (const RunKind kind : kRunKinds) runPoints += std::int64_t{kPoints[kind]} * t[kind];
     const double score = static_cast<double>(kPoints.Block) * static_cast<double>(spawned - 1) +
-                         static_cast<double>(std::int64_t{kPoints.Diag4} * t.Diag4 + std::int64_t{kPoints.Diag3} * t.Diag3 +
-                                             std::int64_t{kPoints.Horiz4} * t.Horiz4 + std::int64_t{kPoints.Horiz3} * t.Horiz3 +
-                                             std::int64_t{kPoints.Vert4} * t.Vert4 + std::int64_t{kPoints.Vert3} * t.Vert3);
+                         static_cast<double>(runPoints);
     if (game.lblScore.Value() != score) {
         return "the score reads " + game.lblScore.Text() + " where its blocks and runs make " +
                std::to_string(static_cast<std::int64_t>(score));
@@ -53,7 +53,7 @@ inline std::string CounterDisagreement(const DroplingMain& game) {
     }
     std::int64_t occupied = 0;
     for (int col = 0; col < kColumns; ++col) {
-        for (int row = 0; row < kRows; ++row) occupied += game.CellEmpty(col, row) ? 0 : 1;
+        for (int row = 0; row < kRows; ++row) occupied += game.TheWell().CellEmpty(col, row) ? 0 : 1;
     }
     // The latest block is falling (or, after game over, never landed).
     if (occupied != spawned - 1 - 3 * threes - 4 * fours) {

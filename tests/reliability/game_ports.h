@@ -60,9 +60,9 @@ class CountingPlayer final : public PlacementPort {
 public:
     explicit CountingPlayer(PlacementPort& player) : player_(player) {}
     std::int64_t placed = 0;
-    void Demo(DroplingMain& game) override {
+    int ChooseColumn(const Well& well, const Block& falling) override {
         ++placed;
-        player_.Demo(game);
+        return player_.ChooseColumn(well, falling);
     }
 
 private:

@@ -101,15 +101,15 @@ double Best(const Well& well, const std::vector<int>& colours, std::size_t depth
 
 }  // namespace
 
-Well LongGamePlayer::Read(const DroplingMain& game) {
-    Well well{};
+Well LongGamePlayer::Read(const huestack::Well& well) {
+    Well colours{};
     for (int col = 0; col < kColumns; ++col) {
-        for (int row = 0; row < kRows; ++row) well[col][row] = ColourIndexOf(game.TheWell().Board()[col][row]);
+        for (int row = 0; row < kRows; ++row) colours[col][row] = ColourIndexOf(well.Board()[col][row]);
     }
-    return well;
+    return colours;
 }
 
-int LongGamePlayer::ChooseColumn(const Well& well, const std::vector<int>& colours) {
+int LongGamePlayer::BestColumn(const Well& well, const std::vector<int>& colours) {
     int chosen = 0;
     double best = std::numeric_limits<double>::infinity();
     for (int col = 0; col < kColumns; ++col) {
@@ -124,18 +124,16 @@ int LongGamePlayer::ChooseColumn(const Well& well, const std::vector<int>& colou
     return chosen;
 }
 
-void LongGamePlayer::Demo(DroplingMain& game) {
-    std::vector<int> colours{game.CurColorIndex};
+int LongGamePlayer::ChooseColumn(const huestack::Well& well, const Block& falling) {
+    const auto* drawn = std::find(kBlockColours.begin() + 1, kBlockColours.end(), falling.FillColor);
+    std::vector<int> colours{static_cast<int>(drawn - kBlockColours.begin())};
     // Each spawn draws its column, then its colour.
     SeededRandom ahead = source_;
     for (int k = 1; k < lookahead_; ++k) {
         ahead.Draw();
         colours.push_back(std::clamp(static_cast<int>(ahead.Draw() * kColourCount), 0, kColourCount - 1) + 1);
     }
-    const int column = ChooseColumn(Read(game), colours);
-    // The block stands in row 0, which never holds a landed block: the move
-    // is one step, as the computer player makes it.
-    game.MoveFallingBlock(column * kCellWidth, game.FallingBlock().Top);
+    return BestColumn(Read(well), colours);
 }
 
 }  // namespace huestack::reliability

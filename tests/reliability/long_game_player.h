@@ -10,9 +10,10 @@
 #include <array>
 #include <vector>
 
-#include "game/dropling_main.h"
+#include "game/block.h"
 #include "game/ports.h"
 #include "game/random_sources.h"
+#include "game/well.h"
 
 namespace huestack::reliability {
 
@@ -21,13 +22,13 @@ public:
     // `source` is the game's own random source; it is only ever copied.
     explicit LongGamePlayer(const SeededRandom& source, int lookahead = 4)
         : source_(source), lookahead_(lookahead) {}
-    void Demo(DroplingMain& game) override;
+    int ChooseColumn(const huestack::Well& well, const Block& falling) override;
 
     // Colour index 1 to 6 per cell, 0 for empty; [col][row], row 0 at the top.
     using Well = std::array<std::array<int, kRows>, kColumns>;
-    static Well Read(const DroplingMain& game);
+    static Well Read(const huestack::Well& well);
     // `colours` holds the colour of the falling block, then those to come.
-    static int ChooseColumn(const Well& well, const std::vector<int>& colours);
+    static int BestColumn(const Well& well, const std::vector<int>& colours);
 
 private:
     const SeededRandom& source_;

@@ -7,13 +7,15 @@
 // Board text, BoardShape entry and position all agree.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 #include "game/well.h"
 
 namespace huestack::testing {
@@ -92,9 +94,21 @@ inline BuiltWell BuildWell(const DrawnWell& drawing) {
 
 // Replaces the game's well by the drawing; CurShape ends on its last block,
 // so the next spawn takes a fresh block.
-inline void LoadWell(DroplingMain& game, const DrawnWell& drawing) {
-    const BuiltWell built = BuildWell(drawing);
-    game.SetWell(built.well, built.last);
+inline void LoadWell(GameState& game, const DrawnWell& drawing) {
+    BuiltWell built = BuildWell(drawing);
+    game.TheWell() = std::move(built.well);
+    game.CurShape = built.last;
+}
+
+// The pool index of a block of the well's pool, such as the falling block a
+// placement port is handed.
+inline std::int32_t PoolIndexOf(const Well& well, const Block& block) {
+    const Block* first = well.Shape().data();
+    const Block* end = first + well.Shape().size();
+    if (std::less<>{}(&block, first) || !std::less<>{}(&block, end)) {
+        throw std::invalid_argument("not a block of this well's pool");
+    }
+    return static_cast<std::int32_t>(&block - first);
 }
 
 inline std::vector<std::string> DrawWell(const Well& well) {
@@ -107,6 +121,6 @@ inline std::vector<std::string> DrawWell(const Well& well) {
     return rows;
 }
 
-inline std::vector<std::string> DrawWell(const DroplingMain& game) { return DrawWell(game.TheWell()); }
+inline std::vector<std::string> DrawWell(const GameState& game) { return DrawWell(game.TheWell()); }
 
 }  // namespace huestack::testing

@@ -114,11 +114,11 @@ void TestSubTotalsWindow::figuresAtOpening_data() {
         << 52 << QList<int>{1, 2, 3, 4, 5, 6} << "26000"
         << QStringList{"1", "2000", "2", "2000", "3", "6000", "4", "4000",
                        "5", "10000", "6", "1500", "50", "2500", "26000"};
-    // Tallies can pass what a 16-bit counter holds; the points must not wrap.
+    // A tally holds at most 32767; its points go far past what 16 bits hold.
     QTest::newRow("a very long game")
-        << 70002 << QList<int>{0, 0, 0, 0, 40000, 0} << "83500000"
+        << 70002 << QList<int>{0, 0, 0, 0, 32767, 0} << "69034000"
         << QStringList{"0", "0", "0", "0", "0", "0", "0", "0",
-                       "40000", "80000000", "0", "0", "70000", "3500000", "83500000"};
+                       "32767", "65534000", "0", "0", "70000", "3500000", "69034000"};
 }
 
 void TestSubTotalsWindow::figuresAtOpening() {
@@ -130,7 +130,10 @@ void TestSubTotalsWindow::figuresAtOpening() {
     IdleGame idle;
     DroplingMain& game = idle.game;
     game.CurShape = curShape;
-    game.MatchTallies = {tallies[0], tallies[1], tallies[2], tallies[3], tallies[4], tallies[5]};
+    for (const huestack::RunKind kind : huestack::kRunKinds) {
+        const int tally = tallies[static_cast<int>(huestack::IndexOf(kind))];
+        game.MatchTallies[kind] = static_cast<std::int16_t>(tally);
+    }
     game.lblScore.SetText(score.toStdString());
 
     QWidget mainWindow;
@@ -165,7 +168,7 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
         QVERIFY2(!game.Timer1.Enabled, "the game never ended");
     }
     const MatchTalliesType& t = game.MatchTallies;
-    QVERIFY2(t.Diag4 + t.Diag3 + t.Horiz4 + t.Horiz3 + t.Vert4 + t.Vert3 > 0,
+    QVERIFY2(!(t == MatchTalliesType{}),
              "the game removed no run, so the points column proves little");
 
     QWidget mainWindow;
