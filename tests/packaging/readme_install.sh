@@ -12,7 +12,12 @@
 # rule) and /run (sudo's time stamps) are overlays whose changes land in a
 # temporary folder; they vanish with the namespace, even when the test is
 # killed, and the machine's own folders are never written. That takes root:
-# run by anyone else, the test is skipped (status 77).
+# run by anyone else, the test is skipped (status 77). Where no private
+# mount namespace can be had (in a chroot, whose root is no mount point),
+# it runs only under CI=true, on what CI's machines are: throwaway systems;
+# there it installs into the real /usr/local and removes afterwards what it
+# added (the files, the folders the install made, the user and its sudo
+# rule), even when a step fails. Elsewhere it is skipped.
 #   readme_install.sh SOURCE_DIR EXPECTED_FILES
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,26 +45,51 @@ for name in "${names[@]}"; do
   [ -n "${block[$name]}" ] || fail "README.md has no shell block after <!-- readme-install: $name -->"
 done
 
-if [ -z "${HUESTACK_README_INSTALL_INSIDE:-}" ]; then
+if [ -z "${HUESTACK_README_INSTALL_MODE:-}" ]; then
   [ "$(id -u)" -eq 0 ] || skip "the README's install runs as root in a private mount namespace; this is uid $(id -u)"
-  command -v unshare >/dev/null || skip "no unshare (util-linux)"
   command -v sudo >/dev/null || fail "sudo is not installed (./scripts/test installs it)"
-  export HUESTACK_README_INSTALL_INSIDE=1
-  exec unshare --mount --propagation private "$BASH" "${BASH_SOURCE[0]}" "$src" "$expected"
+  if command -v unshare >/dev/null && unshare --mount --propagation private true 2>/dev/null; then
+    export HUESTACK_README_INSTALL_MODE=overlay
+    exec unshare --mount --propagation private "$BASH" "${BASH_SOURCE[0]}" "$src" "$expected"
+  fi
+  [ "${CI:-}" = true ] ||
+    skip "no private mount namespace here (a chroot?); only CI (CI=true, a throwaway system) runs it on the system itself"
+  export HUESTACK_README_INSTALL_MODE=direct
+  echo "no private mount namespace here: on this CI system itself, cleaned up afterwards"
 fi
 
-# --- From here on, in the private mount namespace. ---
 work=$(mktemp -d "${TMPDIR:-/tmp}/huestack-readme.XXXXXX") || fail "no temporary folder"
-trap 'for d in /run /etc /usr/local; do umount "$d" 2>/dev/null; done; rm -rf "$work"' EXIT
 chmod 755 "$work"
-for dir in /usr/local /etc /run; do
-  layer=$work/layers$dir
-  mkdir -p "$layer/upper" "$layer/work" || fail "cannot make $layer"
-  mount -t overlay overlay -o "lowerdir=$dir,upperdir=$layer/upper,workdir=$layer/work" "$dir" ||
-    skip "cannot lay an overlay over $dir here (no overlayfs?)"
-  # Nothing goes on unless the write really lands in the overlay.
-  [ "$(findmnt -n -o FSTYPE --mountpoint "$dir")" = overlay ] || fail "$dir is not the overlay"
-done
+user=huestack-readme
+if [ "$HUESTACK_README_INSTALL_MODE" = overlay ]; then
+  trap 'for d in /run /etc /usr/local; do umount "$d" 2>/dev/null; done; rm -rf "$work"' EXIT
+  for dir in /usr/local /etc /run; do
+    layer=$work/layers$dir
+    mkdir -p "$layer/upper" "$layer/work" || fail "cannot make $layer"
+    mount -t overlay overlay -o "lowerdir=$dir,upperdir=$layer/upper,workdir=$layer/work" "$dir" ||
+      skip "cannot lay an overlay over $dir here (no overlayfs?)"
+    # Nothing goes on unless the writes really land in the overlay.
+    [ "$(findmnt -n -o FSTYPE --mountpoint "$dir")" = overlay ] || fail "$dir is not the overlay"
+  done
+else
+  folders_before=$(find /usr/local -type d | LC_ALL=C sort)
+  # Whatever happened: the installs' files, then the folders they made,
+  # deepest first, then the user.
+  cleanup() {
+    local manifest
+    for manifest in "$work"/*-clone/build-release/install_manifest.txt; do
+      [ -f "$manifest" ] && xargs -d '\n' rm -f -- <"$manifest"
+    done
+    comm -13 <(printf '%s\n' "$folders_before") <(find /usr/local -type d | LC_ALL=C sort) |
+      sort -r | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+    rm -f /etc/sudoers.d/huestack-readme
+    rm -rf "/run/sudo/ts/$user"
+    local f
+    for f in /etc/passwd /etc/group /etc/shadow; do sed -i "/^$user:/d" "$f"; done
+    rm -rf "$work"
+  }
+  trap cleanup EXIT
+fi
 
 files_under_prefix() { find /usr/local \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort; }
 version=$(sed -nE '1s/^huestack \(([^)]+)\) .*/\1/p' "$src/debian/changelog")
@@ -112,10 +142,10 @@ follow() {
 bash "$here/copy_source.sh" "$src" "$work/root-clone" || exit 1
 follow root "$work/root-clone" "as root" "start as root"
 
-# As a user who may use sudo: one made for the test, in the overlaid /etc
-# only, with a clone of its own.
-user=huestack-readme
+# As a user who may use sudo: one made for the test (in the overlaid /etc,
+# or removed again afterwards), with a clone of its own.
 uid=$(awk -F: 'BEGIN { u = 64000 } { taken[$3] = 1 } END { while (u in taken) u++; print u }' /etc/passwd)
+for f in /etc/passwd /etc/group /etc/shadow; do sed -i "/^$user:/d" "$f"; done
 echo "$user:x:$uid:$uid:README install test:$work/user-home:/bin/bash" >>/etc/passwd
 echo "$user:x:$uid:" >>/etc/group
 echo "$user:*:19000:0:99999:7:::" >>/etc/shadow
