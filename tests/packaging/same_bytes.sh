@@ -34,7 +34,7 @@ while read -r deb; do
   done
   tmp=$(mktemp -d "${TMPDIR:-/tmp}/huestack-same.XXXXXX")
   dpkg-deb -x "$out/first/$deb" "$tmp/first" && dpkg-deb -x "$out/again/$deb" "$tmp/again" &&
-    diff -rq "$tmp/first" "$tmp/again" | head -n 20 >&2
+    diff -rq --no-dereference "$tmp/first" "$tmp/again" | head -n 20 >&2
   rm -rf "$tmp"
 done <<<"$first"
 [ "$differ" -eq 0 ] || fail "the second build's packages differ from the first's"
