@@ -78,7 +78,14 @@ bool IsBlockColour(ColorValue colour) {
 }
 
 std::string CellName(int col, int row) {
-    return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+    // Appended piece by piece: GCC 12's -O3 sees a false overlap in
+    // "(" + std::string&& and warns (-Wrestrict) from its own headers.
+    std::string name = "(";
+    name += std::to_string(col);
+    name += ", ";
+    name += std::to_string(row);
+    name += ')';
+    return name;
 }
 
 std::string Where(const Block& block) {

@@ -5,25 +5,40 @@
 
 HUESTACK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building, playing and testing need on Debian 12.
-HUESTACK_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libxcb1-dev
-  openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
-  fonts-comic-neue fonts-liberation2
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  # The proportional sans-serif face of menus, boxes and titles (Debian's
-  # desktops default to it), fontconfig's tools to check that it is the one
-  # in use, and Debian's own checker for the package.
-  fonts-dejavu-core fontconfig lintian
+# What building and running the game needs on Debian 12 (./scripts/play):
+# the compiler, CMake and Ninja, Qt's Widgets and the X library the window
+# hints go through, and the fonts the game is laid out for (Comic Neue and
+# Liberation Serif for the counters and the help text, DejaVu Sans, Debian's
+# default sans-serif face, for menus, boxes and titles).
+HUESTACK_PLAY_PACKAGES=(
+  build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
+  fonts-comic-neue fonts-liberation2 fonts-dejavu-core
 )
+# What testing adds (./scripts/test, ./scripts/soak): everything the Debian
+# package's build needs (the icons for an install are rendered with
+# rsvg-convert), GoogleTest and Google Benchmark, a virtual X server and the
+# tools that drive and look at it, window managers and a Wayland
+# compositor, the desktop's validators, Debian's packaging tools and
+# checkers (debhelper, lintian, hardening-check from devscripts), and sudo
+# for the README's install through sudo.
+HUESTACK_TEST_PACKAGES=(
+  "${HUESTACK_PLAY_PACKAGES[@]}"
+  git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
+  desktop-file-utils appstream dpkg-dev file fontconfig
+  debhelper devscripts lintian sudo
+)
+# The set that huestack_install_missing installs: the test set unless a
+# script asks for less.
+HUESTACK_PACKAGES=("${HUESTACK_TEST_PACKAGES[@]}")
 
 huestack_say() { printf 'huestack: %s\n' "$*"; }
 huestack_die() { printf 'huestack: %s\n' "$*" >&2; exit 1; }
 
-huestack_jobs() { nproc 2>/dev/null || echo 2; }
+# How many jobs the builds and ctest run side by side: HUESTACK_JOBS, or
+# one a core.
+huestack_jobs() { echo "${HUESTACK_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # Prints the packages of HUESTACK_PACKAGES that are not installed, one a line.
 # Safe under `set -euo pipefail`: dpkg-query exits 1 when it has never heard

@@ -31,7 +31,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Plays computer games (fast demos, or slow ones with --slow) and prints one\n"
     "JSON object per game on its own line.\n"
-    "  --version     print the version and stop\n"
+    "  -h, --help    print this help and stop\n"
+    "  -v, --version print the version and stop\n"
     "  --seed N      seed of the first game (default 1); the next games use N+1, N+2, ...\n"
     "  --games K     number of games (default 1)\n"
     "  --spawns FILE play one game whose spawns come from FILE, one \"COLUMN COLOUR\"\n"
@@ -68,7 +69,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         const bool hasValue = k + 1 < argc;
         if (arg == "--slow") {
             options.slow = true;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" || arg == "-v") {
             std::printf("huestack-sim %s\n", HUESTACK_VERSION);
             return 0;
         } else if (arg == "--help" || arg == "-h") {

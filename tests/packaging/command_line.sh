@@ -25,6 +25,10 @@ cases=(
   "$game|-x|2||1"
   "$game|level9|2||1"
   "$sim|--version|0|huestack-sim $version|0"
+  "$sim|-v|0|huestack-sim $version|0"
+  "$sim|--help|0|usage: huestack-sim [--slow] [--seed N] [--games K]|0"
+  "$sim|-h|0|usage: huestack-sim [--slow] [--seed N] [--games K]|0"
+  "$sim|--games 2 -v|0|huestack-sim $version|0"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r program args want_status want_out want_err <<<"$case"
@@ -38,9 +42,13 @@ for case in "${cases[@]}"; do
     fail "$what printed \"$(head -n 1 "$tmp/out")\", not \"$want_out\""
   [ "$(wc -l <"$tmp/err")" -eq "$want_err" ] || fail "$what wrote $(wc -l <"$tmp/err") lines to stderr: $(cat "$tmp/err")"
 done
-# The help names every option it takes.
+# Each help names every option its program takes.
 env -u DISPLAY "$game" --help >"$tmp/out"
-for option in --help --version; do
-  grep -qF -- "$option" "$tmp/out" || fail "the help does not name $option"
+for option in -h, --help -v, --version; do
+  grep -qF -- "$option" "$tmp/out" || fail "the game's help does not name $option"
+done
+"$sim" --help >"$tmp/out"
+for option in -h, --help -v, --version --slow --seed --games --spawns; do
+  grep -qF -- "$option" "$tmp/out" || fail "huestack-sim's help does not name $option"
 done
 echo "PASS: ${#cases[@]} command lines of the game and huestack-sim"

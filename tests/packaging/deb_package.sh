@@ -1,28 +1,21 @@
 #!/usr/bin/env bash
-# cpack builds the Debian package of the game: the same files as an install
+# The binary package that debhelper made: the same files as an install
 # under /usr, owned by root, and a control file whose Depends comes from the
 # program's own libraries plus the fonts its look is laid out for and the
 # sans-serif face of its menus.
-#   deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES
+#   deb_package.sh PACKAGE_DIR CHANGELOG EXPECTED_FILES
 set -uo pipefail
-build=${1:?usage: deb_package.sh BUILD_DIR OUT_DIR EXPECTED_FILES}
-out=${2:?}
+dir=${1:?usage: deb_package.sh PACKAGE_DIR CHANGELOG EXPECTED_FILES}
+changelog=${2:?}
 expected=${3:?}
 
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
-for tool in "${CPACK_COMMAND:-cpack}" dpkg-deb dpkg-shlibdeps file; do
+for tool in dpkg-deb dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (./scripts/test installs it)"
 done
-
-rm -rf "$out"
-"${CPACK_COMMAND:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out.log" 2>&1 ||
-  { cat "$out.log" >&2; fail "cpack -G DEB failed"; }
-debs=("$out"/huestack_*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single huestack_*.deb in $out"
-deb=${debs[0]}
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ "$(basename "$deb")" = "huestack_${version}_$(dpkg --print-architecture).deb" ] ||
-  fail "the package is named $(basename "$deb")"
+version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "cannot read $changelog"
+deb=$dir/huestack_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb") in $dir: $(ls "$dir")"
 
 # Files, not folders: "-rwxr-xr-x root/root 123 2026-12-22 04:00 ./usr/games/huestack".
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c cannot read $deb"
@@ -47,6 +40,7 @@ expect_field() {
 expect_field Package huestack
 expect_field Version "$version"
 expect_field Section games
+expect_field Priority optional
 expect_field Architecture "$(dpkg --print-architecture)"
 maintainer=$(field Maintainer)
 [[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer \"$maintainer\" is not \"Name <address>\""
@@ -56,7 +50,8 @@ description=$(field Description)
 
 # Depends as one package name a line, versions dropped.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 fonts-comic-neue fonts-liberation2 fonts-dejavu-core; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 libxcb1 \
+               fonts-comic-neue fonts-liberation2 fonts-dejavu-core; do
   grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 echo "PASS: $(basename "$deb"), Depends: $(field Depends)"
