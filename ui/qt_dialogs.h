@@ -2,13 +2,14 @@
 // The game's modal boxes, as Qt message and input boxes. The texts and titles
 // are shown exactly as the game gives them, as plain text and without an icon.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "game/ports.h"
+#include "ui/main_window_link.h"
 
 namespace huestack::ui {
 
@@ -17,6 +18,8 @@ public:
     // A box goes over the window that is active when it opens, else over
     // `owner`.
     explicit QtDialogs(QWidget* owner);
+    // ... else over the main window, once it is there.
+    explicit QtDialogs(const MainWindowLink& mainWindow);
 
     void ShowMessage(std::string_view text, std::string_view title) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
@@ -26,7 +29,7 @@ public:
 private:
     QWidget* Parent() const;
 
-    QPointer<QWidget> owner_;
+    std::function<QWidget*()> owner_;
 };
 
 }  // namespace huestack::ui
