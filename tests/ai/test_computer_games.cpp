@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
-#include "tests/support/test_ports.h"
 #include "model_invariants.h"
-#include "scripted_ports.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::ai_testing {
 namespace {
@@ -29,9 +30,18 @@ class ComputerGames : public ::testing::TestWithParam<Kind> {};
 TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
     const Kind kind = GetParam();
     SeededRandom random(0);
-    RecordingPlayer player;
-    huestack::testing::TestPorts ports({.random = &random, .placement = &player});
-    DroplingMain game(ports.Game());
+    testing::TestDialogs dialogs;
+    testing::CountingWindows windows;
+    testing::CountingProgram program;
+    testing::CountingTable table;
+    ComputerPlayer computer;
+    testing::CountingPlayer player(computer);
+    DroplingMain game({.random = random,
+                       .dialogs = dialogs,
+                       .windows = windows,
+                       .program = program,
+                       .highScores = table,
+                       .placement = player});
     std::int64_t blocks = 0;
 
     for (int seed = 1; seed <= kind.games; ++seed) {

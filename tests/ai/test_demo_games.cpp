@@ -3,27 +3,37 @@
 #include <functional>
 
 #include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
-#include "scripted_ports.h"
-#include "well_fixture.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/drawn_well.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::ai_testing {
 namespace {
 
+using testing::DrawWell;
+
 constexpr std::int32_t kBestStored = 12345;
 
 struct DemoGame {
-    explicit DemoGame(std::uint64_t seed = 7) : random(seed) {}
+    explicit DemoGame(std::uint64_t seed = 7) : random(seed) { scores.best = kBestStored; }
 
     SeededRandom random;
-    TestDialogs dialogs;
-    FixedHighScores scores{kBestStored};
-    RecordingPlayer player;
-    huestack::testing::TestPorts ports{{.random = &random,
-                              .dialogs = &dialogs,
-                              .highScores = &scores,
-                              .placement = &player}};
-    DroplingMain game{ports.Game()};
+    testing::TestDialogs dialogs;
+    testing::CountingWindows windows;
+    testing::CountingProgram program;
+    // A table whose best is fixed and that no score enters.
+    testing::CountingTable scores;
+    ComputerPlayer computer;
+    testing::CountingPlayer player{computer};
+    DroplingMain game{GamePorts{.random = random,
+                                .dialogs = dialogs,
+                                .windows = windows,
+                                .program = program,
+                                .highScores = scores,
+                                .placement = player}};
 
     int TickTimer1(int ticks) {
         int run = 0;
@@ -228,8 +238,16 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
 TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     SeededRandom random(3);
     ComputerPlayer player;
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(random, player));
+    QuietDialogs dialogs;
+    NoWindows windows;
+    NoProgramEnd program;
+    NoScoreTable table;
+    DroplingMain game({.random = random,
+                       .dialogs = dialogs,
+                       .windows = windows,
+                       .program = program,
+                       .highScores = table,
+                       .placement = player});
     mnuFastDemo_Click(game);
     EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
 }

@@ -7,8 +7,9 @@
 #include <array>
 
 #include "game/dropling_main.h"
-#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::testing {
 namespace {
@@ -26,8 +27,17 @@ void PlayOn(DroplingMain& game, int steps) {
 
 TEST(GameState, AMomentPutBackPlaysOnAsTheFirstTime) {
     SeededRandom random(17);
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(random, quiet.placement));
+    TestDialogs dialogs;
+    CountingWindows windows;
+    CountingProgram program;
+    CountingTable table;
+    CountingPlayer player;
+    DroplingMain game({.random = random,
+                       .dialogs = dialogs,
+                       .windows = windows,
+                       .program = program,
+                       .highScores = table,
+                       .placement = player});
     game.mnuStart_Click();
     PlayOn(game, 60);
     ASSERT_TRUE(game.BlockInPlay());

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "game/dropling_main.h"
-#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/gtest_dialogs.h"
 #include "tests/support/scripted_spawns.h"
 
 namespace huestack::testing {
@@ -437,9 +438,17 @@ TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
     coverage = {};
     for (std::uint64_t seed = 1; seed <= 160; ++seed) {
         SeededRandom spawns(seed);
-        QuietPorts quiet;
         Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
-        DroplingMain game(quiet.With(spawns, player));
+        TestDialogs dialogs;
+        CountingWindows windows;
+        CountingProgram program;
+        CountingTable table;
+        DroplingMain game({.random = spawns,
+                           .dialogs = dialogs,
+                           .windows = windows,
+                           .program = program,
+                           .highScores = table,
+                           .placement = player});
         ASSERT_EQ(StartGame(game, player), "") << "seed " << seed;
         const std::string failure = PlayToTheEnd(game, player, [&] {
             return std::make_unique<SeededRandom>(spawns);
@@ -458,8 +467,16 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
     ScriptedSpawns spawns({{0, 1}, {1, 1}, {2, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 2}, {3, 2}});
     Player player(1, 0);
     player.keepSpawnColumn = true;
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(spawns, player));
+    TestDialogs dialogs;
+    CountingWindows windows;
+    CountingProgram program;
+    CountingTable table;
+    DroplingMain game({.random = spawns,
+                       .dialogs = dialogs,
+                       .windows = windows,
+                       .program = program,
+                       .highScores = table,
+                       .placement = player});
     ASSERT_EQ(StartGame(game, player), "");
     while (game.CurShape < kInitialPoolSize + 200) {
         ScriptedSpawns random = spawns;
@@ -480,8 +497,16 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         SeededRandom spawns(seed);
         SeededRandom well(seed + 1000);
         Player player(seed, 0.5);
-        QuietPorts quiet;
-        DroplingMain game(quiet.With(spawns, player));
+        TestDialogs dialogs;
+        CountingWindows windows;
+        CountingProgram program;
+        CountingTable table;
+        DroplingMain game({.random = spawns,
+                           .dialogs = dialogs,
+                           .windows = windows,
+                           .program = program,
+                           .highScores = table,
+                           .placement = player});
         game.mnuStart_Click();
         game.DemoOn = true;
         game.DemoFast = true;
