@@ -56,7 +56,12 @@ struct ComputerGame {
     SeededRandom random;
     ComputerPlayer player;
     QuietPorts quiet;
-    DroplingMain game{quiet.With(random, player)};
+    DroplingMain game{GamePorts{.random = random,
+                               .dialogs = quiet.dialogs,
+                               .windows = quiet.windows,
+                               .program = quiet.program,
+                               .highScores = quiet.highScores,
+                               .placement = player}};
 };
 
 // Ages a game: plays `blocks` blocks of a player's game whose spawns come in
@@ -71,7 +76,12 @@ inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
     // demo's flags drop it there at once.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     QuietPorts quiet;
-    DroplingMain aging(quiet.With(threes, quiet.placement));
+    DroplingMain aging({.random = threes,
+                        .dialogs = quiet.dialogs,
+                        .windows = quiet.windows,
+                        .program = quiet.program,
+                        .highScores = quiet.highScores,
+                        .placement = quiet.placement});
     aging.mnuStart_Click();
     aging.DemoOn = true;
     aging.DemoFast = true;

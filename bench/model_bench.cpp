@@ -365,7 +365,12 @@ const std::vector<Snapshot>& Spawns() {
             SeededRandom random(static_cast<std::uint64_t>(seed));
             SpawnRecorder recorder(s);
             QuietPorts quiet;
-            DroplingMain game(quiet.With(random, recorder));
+            DroplingMain game({.random = random,
+                               .dialogs = quiet.dialogs,
+                               .windows = quiet.windows,
+                               .program = quiet.program,
+                               .highScores = quiet.highScores,
+                               .placement = recorder});
             mnuFastDemo_Click(game);
             while (game.Timer2.Enabled) game.Timer2_Timer();
         }

@@ -48,17 +48,15 @@ public:
     int ChooseColumn(const Well&, const Block& falling) override { return falling.Left / kCellWidth; }
 };
 
-// One of each, to fill the ports a caller does not bring itself.
+// One of each, kept together for a game that runs without a window; the
+// game's GamePorts name them one by one, with the random source and the
+// player the headless game brings.
 struct QuietPorts {
     QuietDialogs dialogs;
     NoWindows windows;
     NoProgramEnd program;
     NoScoreTable highScores;
     NoPlacement placement;
-
-    GamePorts With(RandomPort& random, PlacementPort& player) {
-        return {random, dialogs, windows, program, highScores, player};
-    }
 };
 
 }  // namespace huestack

@@ -130,7 +130,12 @@ int PlaySeededGames(const Options& options) {
     QuietPorts quiet;
     // One game object serves every game, as the window's does: each demo
     // command resets it.
-    DroplingMain game(quiet.With(random, player));
+    DroplingMain game({.random = random,
+                       .dialogs = quiet.dialogs,
+                       .windows = quiet.windows,
+                       .program = quiet.program,
+                       .highScores = quiet.highScores,
+                       .placement = player});
     for (std::uint64_t g = 0; g < options.games; ++g) {
         random = SeededRandom(options.seed + g);
         const std::int64_t ticks = PlayDemo(game, options.slow);
@@ -148,7 +153,12 @@ int PlaySpawnFile(const Options& options) {
     ComputerPlayer player;
     sim::SpawnSource spawns(std::move(file.spawns));
     QuietPorts quiet;
-    DroplingMain game(quiet.With(spawns, player));
+    DroplingMain game({.random = spawns,
+                       .dialogs = quiet.dialogs,
+                       .windows = quiet.windows,
+                       .program = quiet.program,
+                       .highScores = quiet.highScores,
+                       .placement = player});
     std::int64_t ticks = 0;
     try {
         ticks = PlayDemo(game, options.slow);

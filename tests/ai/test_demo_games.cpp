@@ -238,15 +238,12 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
 TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     SeededRandom random(3);
     ComputerPlayer player;
-    QuietDialogs dialogs;
-    NoWindows windows;
-    NoProgramEnd program;
-    NoScoreTable table;
+    QuietPorts quiet;
     DroplingMain game({.random = random,
-                       .dialogs = dialogs,
-                       .windows = windows,
-                       .program = program,
-                       .highScores = table,
+                       .dialogs = quiet.dialogs,
+                       .windows = quiet.windows,
+                       .program = quiet.program,
+                       .highScores = quiet.highScores,
                        .placement = player});
     mnuFastDemo_Click(game);
     EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
