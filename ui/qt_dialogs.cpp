@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSpacerItem>
 
 namespace huestack::ui {
@@ -14,17 +13,6 @@ namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Runs a box and gives the keyboard back to the window it was opened over.
-// Left to itself, the keyboard went to the main window (under openbox) or to
-// no window (on a bare X server) when a box over High Scores closed, and an
-// Escape meant for High Scores ended the game.
-int RunModal(QDialog& box, QWidget* over) {
-    const QPointer<QWidget> owner(over);
-    const int result = box.exec();
-    if (owner && owner->isVisible()) owner->activateWindow();
-    return result;
 }
 
 // The width a box needs for the window manager to show its whole title.
@@ -55,7 +43,7 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    return RunModal(box, parent);
+    return box.exec();
 }
 
 }  // namespace
@@ -86,7 +74,7 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(FromUtf8(defaultText));
     box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
-    if (RunModal(box, box.parentWidget()) != QDialog::Accepted) return {};
+    if (box.exec() != QDialog::Accepted) return {};
     // Composed (NFC), so that "a" and a combining accent reach the score
     // file's code page as the one letter it has for them.
     return box.textValue().normalized(QString::NormalizationForm_C).toStdString();
