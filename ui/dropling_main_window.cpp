@@ -20,6 +20,7 @@
 #include "ui/frame_rules.h"
 #include "ui/frame_shape.h"
 #include "ui/game_icon.h"
+#include "ui/icon_names.h"
 #include "ui/immediate_exit.h"
 #include "ui/key_button.h"
 #include "ui/qt_dialogs.h"
@@ -160,8 +161,9 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
 
     BuildWindow();
     // Whichever window or box of the game closes, the keyboard goes to the
-    // one now on top.
+    // one now on top; every one of them goes by its title on a panel.
     KeepKeyboardOnTop();
+    KeepIconNamesAsTitles();
 
     game_->Form_Load();
     Refresh();
