@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Where the keyboard goes when a window or a box of the game closes, under a
-# real window manager: to the game's window that is now on top, never to one
-# underneath. Each row of the table below brings the game into a state and
+# real window manager or on a bare X server: to the game's window that is
+# now on top, never to one underneath. Each row of the table below brings the game into a state and
 # closes one window there, the way a player does it, by a key or a click.
 # After that closing, and after every Escape that follows it, the manager's
 # active window (_NET_ACTIVE_WINDOW) must be the game's top window in its
-# stacking (_NET_CLIENT_LIST_STACKING); Escape must then close that window
+# stacking (_NET_CLIENT_LIST_STACKING); on a bare server, the window with the
+# input focus must be the game's top window as the server stacks them.
+# Escape must then close that window
 # and leave the program running, or end the program when the top window is
 # the main window. Each row goes on with Escape down the stack until the
 # program has ended.
 #
 # Nothing here gives a window the keyboard itself: the keys go wherever the
 # game and the manager have put it, and where that is is read from the X
-# server.
-#   keyboard_follows_top.sh /path/to/huestack openbox|xfwm4 [ROW...]
+# server. (Without a manager no one gives a new main window the keyboard, so
+# there the test gives it to the main window when the game starts; the rows
+# that click a window to bring it up need a manager and are left out.)
+#   keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|none] [ROW...]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=${1:?usage: keyboard_follows_top.sh /path/to/huestack openbox|xfwm4 [ROW...]}
-wm=${2:?usage: keyboard_follows_top.sh /path/to/huestack openbox|xfwm4 [ROW...]}
-shift 2
+game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|none] [ROW...]}
+wm=${2:-none}
+shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
 e2e_need xprop xwininfo
 
@@ -41,21 +45,33 @@ describe() { if [ -n "$1" ]; then printf '"%s" (%s)' "$(title_of "$1")" "$1"; el
 
 # The game's windows as the manager stacks them, bottom to top. xfwm4 writes
 # its stacking only once it has restacked a window; until then its list of
-# windows in the order they were mapped is the stacking.
+# windows in the order they were mapped is the stacking. Without a manager,
+# the server's own stacking of its top-level windows (xwininfo lists them top
+# first), those that are mapped.
 game_stack() {
   local w list
-  list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p')
-  [ -n "$list" ] || list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p')
+  if [ "$wm" = none ]; then
+    list=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | tac |
+      while read -r w; do xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' && echo "$w"; done)
+  else
+    list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p')
+    [ -n "$list" ] || list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p')
+  fi
   for w in ${list//,/ }; do
     [ "$(pid_of "$w")" = "$GAME_PID" ] && hex "$w" && echo
   done
 }
 top_window() { game_stack | tail -n 1; }
-# The window that has the keyboard, as the manager tells it; empty for none.
+# The window that has the keyboard, as the manager tells it, or the server
+# without one; empty for none.
 active_window() {
   local w
-  w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-  [ -n "$w" ] && [ "$((w))" -ne 0 ] && hex "$w"
+  if [ "$wm" = none ]; then
+    w=$(xdotool getwindowfocus 2>/dev/null)
+  else
+    w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+  fi
+  [ -n "$w" ] && [ "$((w))" -gt 0 ] && hex "$w"
 }
 stack_text() { game_stack | while read -r w; do describe "$w"; printf ' '; done; }
 
@@ -188,9 +204,21 @@ high_scores_again() {
 
 clear_scores_question() {
   high_scores_again || return 1
+  ask_clear_scores
+}
+
+ask_clear_scores() {
   e2e_menu alt+f Return
   CLOSING=$(wait_titled "Clear Scores")
   expect_keyboard_on_top "the Clear Scores question opened"
+}
+
+# The question asked in High Scores opened from the menu once.
+clear_scores_over_high_scores() {
+  e2e_menu alt+o Return
+  SCORES=$(wait_titled "High Scores")
+  expect_keyboard_on_top "High Scores opened from the menu" || return 1
+  ask_clear_scores
 }
 
 how_to_play() {
@@ -214,23 +242,29 @@ about_box() {
   SCORES=$(wait_titled "High Scores")
   click_main
   expect_keyboard_on_top "a click on the main window" || return 1
+  about_box_over_main
+}
+
+about_box_over_main() {
   e2e_menu alt+h Return
   CLOSING=$(wait_titled "About the Game")
   expect_keyboard_on_top "the about box opened"
 }
 
 # --- The table ----------------------------------------------------------------------
-# name | what brings the game to the closing | the closing
+# name | what brings the game to the closing | the closing | what the row needs
+# ("manager": a frame to click, or a click that brings a window up)
 ROWS=(
-  "game-over-by-keys|game_over_windows|key_escape"
-  "sub-totals-by-close-button|game_over_windows|click_close_button"
-  "high-scores-by-back|game_over_high_scores|menu_back"
-  "clear-scores-no-by-key|clear_scores_question|key_n"
-  "clear-scores-no-by-mouse|clear_scores_question|click_rightmost_button"
-  "how-to-play-by-escape|how_to_play|key_escape"
-  "how-to-play-by-click|how_to_play_over_high_scores|click_left_strip"
-  "about-by-return|about_box|key_return"
-  "about-by-click|about_box|click_rightmost_button"
+  "game-over-by-keys|game_over_windows|key_escape|"
+  "sub-totals-by-close-button|game_over_windows|click_close_button|manager"
+  "high-scores-by-back|game_over_high_scores|menu_back|"
+  "clear-scores-no-by-key|clear_scores_question|key_n|manager"
+  "clear-scores-no-by-mouse|clear_scores_question|click_rightmost_button|manager"
+  "clear-scores-no-over-high-scores|clear_scores_over_high_scores|key_n|"
+  "how-to-play-by-escape|how_to_play|key_escape|"
+  "how-to-play-by-click|how_to_play_over_high_scores|click_left_strip|manager"
+  "about-by-return|about_box_over_main|key_return|"
+  "about-by-click|about_box|click_rightmost_button|manager"
 )
 
 # The closings, of the window CLOSING.
@@ -288,6 +322,7 @@ run_row() {
   e2e_start_game "$game"
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   main=$GAME_WID
+  [ "$wm" = none ] && e2e_focus "$main"
   e2e_until 5 _keyboard_on_top || e2e_fail "[$ROW] the main window did not get the keyboard when it opened"
   "$prepare" || { stop_game; return; }
   closing_name=$(title_of "$CLOSING")
@@ -310,12 +345,14 @@ stop_game() {
 }
 
 e2e_start_xvfb
-e2e_start_wm "$wm"
+[ "$wm" = none ] || e2e_start_wm "$wm"
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r ROW prepare close <<<"$row"
+  IFS='|' read -r ROW prepare close needs <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
+  [ "$needs" = manager ] && [ "$wm" = none ] && continue
   e2e_log "--- $ROW"
   run_row "$prepare" "$close"
 done
-[ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS closings under $wm left the keyboard away from the top window (see FAULT above)"
-echo "PASS ($wm): after every closing the game's top window has the keyboard"
+where=${wm/#none/a bare X server}
+[ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS closings under $where left the keyboard away from the top window (see FAULT above)"
+echo "PASS ($where): after every closing the game's top window has the keyboard"
