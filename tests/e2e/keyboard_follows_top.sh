@@ -162,6 +162,56 @@ play_to_game_over() {
   GAME_OVER_BOX=$(wait_titled "Game Over")
 }
 
+# The well's cells on the screen: block colours, and whether column 0 holds a
+# block in each of rows 1 to 15, so that the next block to reach row 0 there
+# cannot leave it.
+block_colours=" 0000FF 00FF00 000000 FFFF00 FF0000 FFFFFF "
+_column_0_full() {
+  local r colour points=()
+  e2e_client_origin "$main"
+  for r in $(seq 1 15); do points+=("$((CLIENT_X + 24)),$((CLIENT_Y + r * 24 + 12))"); done
+  e2e_screenshot well.png
+  while read -r colour; do
+    [[ $block_colours == *" $colour "* ]] || return 1
+  done < <(e2e_pixels "$SHOT" "${points[@]}")
+}
+
+# How to Play has the keyboard when the game ends: column 0 is filled to row
+# 1 by dropping every block there, then How to Play opens, and the game ends
+# by itself when a block comes into column 0. A game that ends before How to
+# Play had the keyboard (a block came into column 0 as it opened), or that
+# has not ended after a minute (runs took blocks out of column 0), is played
+# again, three times at most.
+how_to_play_at_game_over() {
+  local attempt drops box parent
+  for attempt in 1 2 3; do
+    [ "$attempt" -gt 1 ] && { stop_game; start_game; }
+    e2e_key alt+n
+    drops=0
+    until _column_0_full; do
+      [ "$drops" -lt 80 ] || e2e_fail "[$ROW] column 0 not full after $drops drops"
+      [ -n "$(titled "Game Over")" ] && break
+      e2e_key 4 4 4 5
+      drops=$((drops + 1))
+    done
+    [ -n "$(titled "Game Over")" ] && { e2e_log "[$ROW] the game ended before How to Play opened"; continue; }
+    e2e_menu alt+h Down Return
+    HELP=$(wait_titled "How to Play Huestack")
+    e2e_until 60 _titled_up "Game Over" || { e2e_log "[$ROW] no game over within a minute"; continue; }
+    box=$(wait_titled "Game Over")
+    parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+    if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
+      e2e_log "[$ROW] the name box came over How to Play after $drops drops (attempt $attempt)"
+      GAME_OVER_BOX=$box
+      after_the_name_box
+      return
+    fi
+    e2e_log "[$ROW] the name box came over $(describe "$parent"), not How to Play"
+  done
+  fault "How to Play never had the keyboard at game over in three games"
+  return 1
+}
+
 # Each preparation sets CLOSING to the window that the row's closing closes,
 # and fails when the keyboard is already in the wrong place, which would send
 # the row's keys elsewhere.
@@ -170,6 +220,10 @@ play_to_game_over() {
 # open, Sub Totals on top.
 game_over_windows() {
   play_to_game_over
+  after_the_name_box
+}
+
+after_the_name_box() {
   e2e_key Return
   e2e_until 5 _out_of_stack "$GAME_OVER_BOX" || e2e_fail "[$ROW] the name box did not close on Return"
   SUBTOTALS=$(wait_titled "Sub Totals")
@@ -256,6 +310,7 @@ about_box_over_main() {
 # ("manager": a frame to click, or a click that brings a window up)
 ROWS=(
   "game-over-by-keys|game_over_windows|key_escape|"
+  "game-over-over-how-to-play|how_to_play_at_game_over|key_escape|"
   "sub-totals-by-close-button|game_over_windows|click_close_button|manager"
   "high-scores-by-back|game_over_high_scores|menu_back|"
   "clear-scores-no-by-key|clear_scores_question|key_n|manager"
@@ -316,14 +371,19 @@ escape_down_the_stack() {
   fault "the program ended before Escape reached the main window"
 }
 
-run_row() {
-  local prepare=$1 close=$2 closing_name
+# A fresh game with an empty table, its main window on top with the keyboard.
+start_game() {
   rm -rf "$E2E_TMP/home/data/huestack"
   e2e_start_game "$game"
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   main=$GAME_WID
   [ "$wm" = none ] && e2e_focus "$main"
   e2e_until 5 _keyboard_on_top || e2e_fail "[$ROW] the main window did not get the keyboard when it opened"
+}
+
+run_row() {
+  local prepare=$1 close=$2 closing_name
+  start_game
   "$prepare" || { stop_game; return; }
   closing_name=$(title_of "$CLOSING")
   "$close"

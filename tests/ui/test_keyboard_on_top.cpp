@@ -4,6 +4,7 @@
 // windows stand in the order the game brought them up (the window-manager
 // cases are the end-to-end tests under openbox and xfwm4).
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "test_main_window_fixture.h"
 #include "ui/fonts.h"
 #include "ui/qt_dialogs.h"
+#include "ui/window_order.h"
 
 using huestack::ui::DroplingMainWindow;
 using test::Rig;
@@ -105,15 +107,25 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), scores.data());
     }
 
-    // New Game while High Scores is in front: the main window comes to the
-    // front with the keyboard, Command1 holding it.
-    void newGameBringsTheMainWindowToTheFront() {
+    // New Game or a demo while High Scores is in front: the main window
+    // comes to the front with the keyboard, Command1 holding it.
+    void startingBringsTheMainWindowToTheFront_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("New Game") << "mnuStart";
+        QTest::newRow("fast demo") << "mnuFastDemo";
+        QTest::newRow("slow demo") << "mnuSlowDemo";
+    }
+    void startingBringsTheMainWindowToTheFront() {
+        QFETCH(QString, command);
         Desk desk;
         desk.Main().ShowHighScores();
         QTRY_COMPARE(QApplication::activeWindow(), desk.Main().HighScoresWindow());
-        desk.Main().mnuStart_Click();
+        auto* action = desk.Main().findChild<QAction*>(command);
+        QVERIFY(action != nullptr);
+        action->trigger();
         QTRY_COMPARE(QApplication::activeWindow(), &desk.Main());
         QCOMPARE(QApplication::focusWidget(), desk.Main().Command1());
+        QCOMPARE(huestack::ui::TopGameWindow(), &desk.Main());
     }
 };
 
