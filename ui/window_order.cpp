@@ -17,8 +17,8 @@ namespace huestack::ui {
 
 namespace {
 
-// A window or a box of the game: a shown top-level widget, not a menu, a
-// tooltip or any other popup.
+// A window or a box of the game: a top-level window or dialog, not a menu,
+// a tooltip or any other popup.
 bool IsGameWindow(const QWidget* widget) {
     if (widget == nullptr || !widget->isWindow()) return false;
     const Qt::WindowType type = widget->windowType();
@@ -33,10 +33,11 @@ bool IsGameWindow(const QWidget* widget) {
 // gives the keyboard back to a window it gave it to before. Its choice can
 // come after the game's, and then wins: the game asks with the time of the
 // player's key or click, and the X server turns down a request for the
-// keyboard that is older than the last change of it. So for a moment after
-// a closing, a window that is not the top one and gets the keyboard is
-// answered with the top window's request again, now later than the
-// manager's choice.
+// keyboard that is older than the last change of it, which xfwm4 makes with
+// a fresh time. So for a moment after a closing, a window other than the top
+// one that gets the keyboard is answered with the top window's request once
+// more; it carries the time of the news of the manager's choice, which is
+// later than the choice.
 class KeyboardKeeper final : public QObject {
 public:
     static KeyboardKeeper* Instance() { return instance_; }

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Where the keyboard goes when a window or a box of the game closes, under a
 # real window manager or on a bare X server: to the game's window that is
-# now on top, never to one underneath. Each row of the table below brings the game into a state and
-# closes one window there, the way a player does it, by a key or a click.
-# After that closing, and after every Escape that follows it, the manager's
-# active window (_NET_ACTIVE_WINDOW) must be the game's top window in its
-# stacking (_NET_CLIENT_LIST_STACKING); on a bare server, the window with the
-# input focus must be the game's top window as the server stacks them.
-# Escape must then close that window
-# and leave the program running, or end the program when the top window is
-# the main window. Each row goes on with Escape down the stack until the
-# program has ended.
+# now on top, never to one underneath. Each row of the table below brings
+# the game into a state and closes one window there the way a player does,
+# by a key or a click. After that closing, and after every Escape that
+# follows it, the manager's active window (_NET_ACTIVE_WINDOW) must be the
+# game's top window in its stacking (_NET_CLIENT_LIST_STACKING); on a bare
+# server, the window with the input focus must be the game's top window as
+# the server stacks them. Escape must then close that window and leave the
+# program running, or end the program when the top window is the main
+# window. Each row goes on with Escape down the stack until the program has
+# ended.
 #
 # Nothing here gives a window the keyboard itself: the keys go wherever the
 # game and the manager have put it, and where that is is read from the X
