@@ -47,6 +47,15 @@ wait_window() {
   window "$1"
 }
 
+# expect_icon_name WID: a panel that shows the window's icon name shows its title.
+expect_icon_name() {
+  local name icon
+  name=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+  icon=$(xprop -id "$1" _NET_WM_ICON_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+  [ -n "$name" ] && [ "$icon" = "$name" ] ||
+    fault "the icon name of $name ($1) is ${icon:-empty}, not its title"
+}
+
 motif_functions() {
   xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p'
 }
@@ -156,6 +165,7 @@ expect_whole_title() {
   ref=$E2E_ARTIFACTS/title-${title// /-}.png
   bar=$E2E_ARTIFACTS/bar-${title// /-}.png
   expect_keyboard "$wid" "the box \"$title\" opened"
+  expect_icon_name "$wid"
   e2e_until 3 _bar_still "$wid" || true
   title_bar "$wid" "$bar"
   e2e_frame "$wid"
@@ -195,6 +205,7 @@ done >"$E2E_TMP/home/data/huestack/DroplingHighScore.dat"
 e2e_start_game "$game"
 e2e_wait_window Huestack
 main=$GAME_WID
+expect_icon_name "$main"
 e2e_settled_screenshot start.png
 
 for title in "Huestack Cheater" "About the Game" "Game Over" "Clear Scores" "High Scores"; do
@@ -234,6 +245,7 @@ wait_box_gone "About the Game"
 expect_keyboard "$main" "the about box closed"
 e2e_menu alt+h Down Return
 help=$(wait_window "How to Play Huestack")
+expect_icon_name "$help"
 e2e_settled_screenshot how-to-play.png
 expect_drag_refused "$help" "How to Play"
 expect_keyboard "$help" "a drag of How to Play"
@@ -244,6 +256,7 @@ e2e_until 5 _window_gone "How to Play Huestack" || e2e_fail "Escape did not clos
 expect_keyboard "$main" "How to Play closed"
 e2e_menu alt+o Down Return
 subtotals=$(wait_window "Sub Totals")
+expect_icon_name "$subtotals"
 expect_drag_moves "$subtotals" "Sub Totals"
 
 # --- High Scores: off the taskbar, not moved, and the main window goes over it --------
@@ -253,6 +266,7 @@ click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
 expect_keyboard "$main" "a click on the main window"
 e2e_menu alt+o Return
 scores=$(wait_window "High Scores")
+expect_icon_name "$scores"
 is_transient "$scores" && fault "High Scores is transient for $(xprop -id "$scores" WM_TRANSIENT_FOR)"
 net_wm_state "$scores" | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fault "High Scores asks for a taskbar entry ($(net_wm_state "$scores"))"
@@ -353,4 +367,4 @@ e2e_wait_window Huestack
 e2e_key alt+x
 e2e_wait_exit 5
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults of the windows under $wm (see FAULT above)"
-echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title"
+echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title; every window and box has its title as its icon name"

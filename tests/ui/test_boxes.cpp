@@ -1,6 +1,6 @@
 // The game's real message and input boxes as the player sees them: plain
 // text buttons, and the text at the box's left edge, with no room kept for
-// an icon that the boxes do not have. The test runs them under a style that
+// an icon that the boxes do not have; a panel names them by their titles. The test runs them under a style that
 // puts a picture on every standard button, as Qt's generic desktop theme
 // does on X11.
 
@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "ui/icon_names.h"
 #include "ui/qt_dialogs.h"
 
 namespace {
@@ -42,6 +43,7 @@ public:
 // What a box showed while it was open.
 struct SeenBox {
     QString title;
+    QString iconName;
     QString text;
     QStringList buttons;
     QStringList buttonsWithIcons;
@@ -58,6 +60,7 @@ void LookAtNextBox(SeenBox& seen) {
             return;
         }
         seen.title = box->windowTitle();
+        seen.iconName = box->windowIconText();
         for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
             seen.buttons << button->text();
             if (!button->icon().isNull()) seen.buttonsWithIcons << button->text();
@@ -89,7 +92,11 @@ class TestBoxes : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setStyle(new PicturesOnDialogButtons); }
+    void initTestCase() {
+        QApplication::setStyle(new PicturesOnDialogButtons);
+        // As the main window keeps it for every window of the game.
+        huestack::ui::KeepIconNamesAsTitles();
+    }
 
     void boxesHavePlainButtonsAndTextFromTheLeftEdge_data() {
         QTest::addColumn<Ask>("ask");
@@ -131,6 +138,7 @@ private slots:
         ask(boxes);
 
         QCOMPARE(seen.title, title);
+        QCOMPARE(seen.iconName, title);
         QCOMPARE(seen.text, text);
         QStringList shown = seen.buttons;
         shown.sort();
