@@ -179,14 +179,19 @@ void BringUpOver(QWidget* window, QWidget* shownBefore) {
 std::vector<QWidget*> GameWindowsBottomToTop() {
     std::vector<QWidget*> shown;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (IsGameWindow(widget) && widget->isVisible()) shown.push_back(widget);
+        // A minimised window is off the screen, whatever place it keeps.
+        if (IsGameWindow(widget) && widget->isVisible() && !widget->isMinimized()) {
+            shown.push_back(widget);
+        }
     }
     SortInQtOrder(shown);
     if (shown.empty()) return shown;
 
     // Qt's order stands for the windows the screen does not list (all of
     // them off X11); those it lists go below them, in its order.
-    const std::vector<WId> stacking = ScreenStacking(shown.front()->internalWinId());
+    WId anyNative = 0;
+    for (const QWidget* window : shown) anyNative = anyNative != 0 ? anyNative : window->internalWinId();
+    const std::vector<WId> stacking = ScreenStacking(anyNative);
     auto listedAt = [&stacking](const QWidget* window) {
         const WId id = window->internalWinId();
         const auto found = id == 0 ? stacking.end() : std::find(stacking.begin(), stacking.end(), id);

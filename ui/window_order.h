@@ -21,7 +21,8 @@ void BringUp(QWidget* window);
 // exposed. Nothing happens when either window has gone by then.
 void BringUpOver(QWidget* window, QWidget* shownBefore);
 
-// The game's windows and boxes that are shown, bottom to top. On X11 they
+// The game's windows and boxes that are shown and not minimised, bottom to
+// top. On X11 they
 // stand as the screen stacks them (ScreenStacking in ui/x11_hints.h); a
 // window that the stacking does not list yet has only just been shown and is
 // about to come up over the others. Elsewhere, and among windows just shown,
