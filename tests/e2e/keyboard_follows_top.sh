@@ -178,37 +178,46 @@ _column_0_full() {
 
 # How to Play has the keyboard when the game ends: column 0 is filled to row
 # 1 by dropping every block there, then How to Play opens, and the game ends
-# by itself when a block comes into column 0. A game that ends before How to
-# Play had the keyboard (a block came into column 0 as it opened), or that
-# has not ended after a minute (runs took blocks out of column 0), is played
-# again, three times at most.
+# by itself when a block comes into column 0. When no block has come there
+# within 20 s (or runs have taken blocks out of it), Escape closes How to
+# Play, the column is filled again and How to Play opens again. A game that
+# ended with the keyboard elsewhere (a block came into column 0 as How to
+# Play opened or closed) is played again; six tries in all.
 how_to_play_at_game_over() {
-  local attempt drops box parent
-  for attempt in 1 2 3; do
-    [ "$attempt" -gt 1 ] && { stop_game; start_game; }
-    e2e_key alt+n
-    drops=0
-    until _column_0_full; do
-      [ "$drops" -lt 80 ] || e2e_fail "[$ROW] column 0 not full after $drops drops"
-      [ -n "$(titled "Game Over")" ] && break
+  local try drops=0 box parent
+  e2e_key alt+n
+  for try in 1 2 3 4 5 6; do
+    until _column_0_full || [ -n "$(titled "Game Over")" ]; do
+      [ "$drops" -lt 100 ] || e2e_fail "[$ROW] column 0 not full after $drops drops"
       e2e_key 4 4 4 5
       drops=$((drops + 1))
     done
-    [ -n "$(titled "Game Over")" ] && { e2e_log "[$ROW] the game ended before How to Play opened"; continue; }
-    e2e_menu alt+h Down Return
-    HELP=$(wait_titled "How to Play Huestack")
-    e2e_until 60 _titled_up "Game Over" || { e2e_log "[$ROW] no game over within a minute"; continue; }
-    box=$(wait_titled "Game Over")
-    parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
-    if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
-      e2e_log "[$ROW] the name box came over How to Play after $drops drops (attempt $attempt)"
-      GAME_OVER_BOX=$box
-      after_the_name_box
-      return
+    if [ -z "$(titled "Game Over")" ]; then
+      e2e_menu alt+h Down Return
+      HELP=$(wait_titled "How to Play Huestack")
+      if ! e2e_until 20 _titled_up "Game Over"; then
+        e2e_log "[$ROW] no game over within 20 s; How to Play closes and the column fills again"
+        e2e_key Escape
+        e2e_until 5 _out_of_stack "$HELP" || e2e_fail "[$ROW] Escape did not close How to Play"
+        expect_keyboard_on_top "Escape in How to Play" || return 1
+        continue
+      fi
+      box=$(wait_titled "Game Over")
+      parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+      if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
+        e2e_log "[$ROW] the name box came over How to Play after $drops drops (try $try)"
+        GAME_OVER_BOX=$box
+        after_the_name_box
+        return
+      fi
     fi
-    e2e_log "[$ROW] the name box came over $(describe "$parent"), not How to Play"
+    e2e_log "[$ROW] the game ended with the keyboard away from How to Play; a new game"
+    stop_game
+    start_game
+    e2e_key alt+n
+    drops=0
   done
-  fault "How to Play never had the keyboard at game over in three games"
+  fault "How to Play never had the keyboard at game over in six tries"
   return 1
 }
 
