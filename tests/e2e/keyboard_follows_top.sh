@@ -78,9 +78,11 @@ stack_text() { game_stack | while read -r w; do describe "$w"; printf ' '; done;
 # The window of the game with exactly this title, or the box of that title.
 titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
 _titled_up() { e2e_game_running && [ -n "$(titled "$1")" ]; }
+# wait_titled VARIABLE TITLE: waits for the window or box of that title and
+# sets VARIABLE to it.
 wait_titled() {
-  e2e_until 5 _titled_up "$1" || e2e_fail "[$ROW] no window \"$1\" within 5 s"
-  hex "$(titled "$1")"
+  e2e_until 5 _titled_up "$2" || e2e_fail "[$ROW] no window \"$2\" within 5 s"
+  printf -v "$1" '%s' "$(hex "$(titled "$2")")"
 }
 _in_stack() { game_stack | grep -qx "$1"; }
 _out_of_stack() { ! _in_stack "$1"; }
@@ -159,7 +161,7 @@ play_to_game_over() {
     e2e_key 4 4 4 5
     presses=$((presses + 1))
   done
-  GAME_OVER_BOX=$(wait_titled "Game Over")
+  wait_titled GAME_OVER_BOX "Game Over"
 }
 
 # The well's cells on the screen: block colours, and whether column 0 holds a
@@ -194,21 +196,28 @@ how_to_play_at_game_over() {
     done
     if [ -z "$(titled "Game Over")" ]; then
       e2e_menu alt+h Down Return
-      HELP=$(wait_titled "How to Play Huestack")
-      if ! e2e_until 20 _titled_up "Game Over"; then
+      # The game may end as How to Play is asked for; the keys then go to
+      # the name box.
+      e2e_until 5 _titled_up "How to Play Huestack" && wait_titled HELP "How to Play Huestack"
+      if [ -z "$(titled "How to Play Huestack")" ]; then
+        e2e_log "[$ROW] How to Play did not open: the game ended as it was asked for"
+      elif ! e2e_until 20 _titled_up "Game Over"; then
         e2e_log "[$ROW] no game over within 20 s; How to Play closes and the column fills again"
         e2e_key Escape
-        e2e_until 5 _out_of_stack "$HELP" || e2e_fail "[$ROW] Escape did not close How to Play"
-        expect_keyboard_on_top "Escape in How to Play" || return 1
-        continue
-      fi
-      box=$(wait_titled "Game Over")
-      parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
-      if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
-        e2e_log "[$ROW] the name box came over How to Play after $drops drops (try $try)"
-        GAME_OVER_BOX=$box
-        after_the_name_box
-        return
+        # Unless the game ended just then, and the Escape went to its box.
+        if e2e_until 5 _out_of_stack "$HELP"; then
+          expect_keyboard_on_top "Escape in How to Play" || return 1
+          continue
+        fi
+      else
+        wait_titled box "Game Over"
+        parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+        if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
+          e2e_log "[$ROW] the name box came over How to Play after $drops drops (try $try)"
+          GAME_OVER_BOX=$box
+          after_the_name_box
+          return
+        fi
       fi
     fi
     e2e_log "[$ROW] the game ended with the keyboard away from How to Play; a new game"
@@ -235,8 +244,8 @@ game_over_windows() {
 after_the_name_box() {
   e2e_key Return
   e2e_until 5 _out_of_stack "$GAME_OVER_BOX" || e2e_fail "[$ROW] the name box did not close on Return"
-  SUBTOTALS=$(wait_titled "Sub Totals")
-  SCORES=$(wait_titled "High Scores")
+  wait_titled SUBTOTALS "Sub Totals"
+  wait_titled SCORES "High Scores"
   CLOSING=$SUBTOTALS
   expect_keyboard_on_top "the name box answered with Return"
 }
@@ -254,7 +263,7 @@ game_over_high_scores() {
 # High Scores opened again from the menu.
 high_scores_again() {
   e2e_menu alt+o Return
-  SCORES=$(wait_titled "High Scores")
+  wait_titled SCORES "High Scores"
   expect_keyboard_on_top "High Scores opened from the menu" || return 1
   click_main
   [ "$(top_window)" = "$(hex "$main")" ] || fault "a click on the main window left $(describe "$(top_window)") on top"
@@ -272,28 +281,28 @@ clear_scores_question() {
 
 ask_clear_scores() {
   e2e_menu alt+f Return
-  CLOSING=$(wait_titled "Clear Scores")
+  wait_titled CLOSING "Clear Scores"
   expect_keyboard_on_top "the Clear Scores question opened"
 }
 
 # The question asked in High Scores opened from the menu once.
 clear_scores_over_high_scores() {
   e2e_menu alt+o Return
-  SCORES=$(wait_titled "High Scores")
+  wait_titled SCORES "High Scores"
   expect_keyboard_on_top "High Scores opened from the menu" || return 1
   ask_clear_scores
 }
 
 how_to_play() {
   e2e_menu alt+h Down Return
-  CLOSING=$(wait_titled "How to Play Huestack")
+  wait_titled CLOSING "How to Play Huestack"
   expect_keyboard_on_top "How to Play opened"
 }
 
 # How to Play over High Scores, both opened from the menu of the main window.
 how_to_play_over_high_scores() {
   e2e_menu alt+o Return
-  SCORES=$(wait_titled "High Scores")
+  wait_titled SCORES "High Scores"
   click_main
   expect_keyboard_on_top "a click on the main window" || return 1
   how_to_play
@@ -302,7 +311,7 @@ how_to_play_over_high_scores() {
 # The about box, opened from the main window clicked over High Scores.
 about_box() {
   e2e_menu alt+o Return
-  SCORES=$(wait_titled "High Scores")
+  wait_titled SCORES "High Scores"
   click_main
   expect_keyboard_on_top "a click on the main window" || return 1
   about_box_over_main
@@ -310,7 +319,7 @@ about_box() {
 
 about_box_over_main() {
   e2e_menu alt+h Return
-  CLOSING=$(wait_titled "About the Game")
+  wait_titled CLOSING "About the Game"
   expect_keyboard_on_top "the about box opened"
 }
 
