@@ -178,6 +178,16 @@ _column_0_full() {
   done < <(e2e_pixels "$SHOT" "${points[@]}")
 }
 
+# Help > How to Play, as e2e_menu does it, but failing softly when the game
+# ends as the menu is asked for: the box of the game over opens instead.
+open_help_menu_item() {
+  local before
+  before=$(e2e_visible_windows)
+  e2e_key alt+h
+  e2e_until 5 _e2e_more_windows_than "$before" && [ -z "$(titled "Game Over")" ] || return 1
+  e2e_key Down Return
+}
+
 # How to Play has the keyboard when the game ends: column 0 is filled to row
 # 1 by dropping every block there, then How to Play opens, and the game ends
 # by itself when a block comes into column 0. When no block has come there
@@ -195,10 +205,10 @@ how_to_play_at_game_over() {
       drops=$((drops + 1))
     done
     if [ -z "$(titled "Game Over")" ]; then
-      e2e_menu alt+h Down Return
       # The game may end as How to Play is asked for; the keys then go to
       # the name box.
-      e2e_until 5 _titled_up "How to Play Huestack" && wait_titled HELP "How to Play Huestack"
+      open_help_menu_item && e2e_until 5 _titled_up "How to Play Huestack" &&
+        wait_titled HELP "How to Play Huestack"
       if [ -z "$(titled "How to Play Huestack")" ]; then
         e2e_log "[$ROW] How to Play did not open: the game ended as it was asked for"
       elif ! e2e_until 20 _titled_up "Game Over"; then
