@@ -164,100 +164,43 @@ play_to_game_over() {
   wait_titled GAME_OVER_BOX "Game Over"
 }
 
-# The well's cells on the screen: block colours, and whether column 0 holds a
-# block in each of rows 1 to 15, so that the next block to reach row 0 there
-# cannot leave it.
-block_colours=" 0000FF 00FF00 000000 FFFF00 FF0000 FFFFFF "
-_column_0_full() {
-  local r colour points=()
-  e2e_client_origin "$main"
-  for r in $(seq 1 15); do points+=("$((CLIENT_X + 24)),$((CLIENT_Y + r * 24 + 12))"); done
-  e2e_screenshot well.png
-  while read -r colour; do
-    [[ $block_colours == *" $colour "* ]] || return 1
-  done < <(e2e_pixels "$SHOT" "${points[@]}")
-}
-
-# Help > How to Play, as e2e_menu does it, but failing softly when the game
-# ends as the menu is asked for: the box of the game over opens instead.
-open_help_menu_item() {
-  local before
-  before=$(e2e_visible_windows)
-  e2e_key alt+h
-  e2e_until 5 _e2e_more_windows_than "$before" && [ -z "$(titled "Game Over")" ] || return 1
-  e2e_key Down Return
-}
-
-# How to Play has the keyboard when the game ends: column 0 is filled to row
-# 1 by dropping every block there, then How to Play opens, and the game ends
-# by itself when a block comes into column 0. When no block has come there
-# within 20 s (or runs have taken blocks out of it), Escape closes How to
-# Play, the column is filled again and How to Play opens again. A game that
-# ended with the keyboard elsewhere (a block came into column 0 as How to
-# Play opened or closed) is played again; six tries in all.
+# How to Play has the keyboard when a game ends: a fast demo plays on under
+# it and ends by itself. Its question at game over, whether the computer
+# may take a place in the top ten, comes over How to Play; No answers it.
 how_to_play_at_game_over() {
-  local try drops=0 box parent
-  e2e_key alt+n
-  for try in 1 2 3 4 5 6; do
-    until _column_0_full || [ -n "$(titled "Game Over")" ]; do
-      [ "$drops" -lt 100 ] || e2e_fail "[$ROW] column 0 not full after $drops drops"
-      e2e_key 4 4 4 5
-      drops=$((drops + 1))
-    done
-    if [ -z "$(titled "Game Over")" ]; then
-      # The game may end as How to Play is asked for; the keys then go to
-      # the name box.
-      open_help_menu_item && e2e_until 5 _titled_up "How to Play Huestack" &&
-        wait_titled HELP "How to Play Huestack"
-      if [ -z "$(titled "How to Play Huestack")" ]; then
-        e2e_log "[$ROW] How to Play did not open: the game ended as it was asked for"
-      elif ! e2e_until 20 _titled_up "Game Over"; then
-        e2e_log "[$ROW] no game over within 20 s; How to Play closes and the column fills again"
-        e2e_key Escape
-        # Unless the game ended just then, and the Escape went to its box.
-        if e2e_until 5 _out_of_stack "$HELP"; then
-          expect_keyboard_on_top "Escape in How to Play" || return 1
-          continue
-        fi
-      else
-        wait_titled box "Game Over"
-        parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
-        if [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ]; then
-          e2e_log "[$ROW] the name box came over How to Play after $drops drops (try $try)"
-          GAME_OVER_BOX=$box
-          after_the_name_box
-          return
-        fi
-      fi
-    fi
-    e2e_log "[$ROW] the game ended with the keyboard away from How to Play; a new game"
-    stop_game
-    start_game
-    e2e_key alt+n
-    drops=0
-  done
-  fault "How to Play never had the keyboard at game over in six tries"
-  return 1
+  local parent
+  # Options > Demo > Fast.
+  e2e_menu alt+o Down Down Right Return
+  how_to_play || return 1
+  HELP=$CLOSING
+  e2e_until 120 _titled_up "Game Over" || { fault "the fast demo did not end within two minutes"; return 1; }
+  wait_titled GAME_OVER_BOX "Game Over"
+  parent=$(xprop -id "$GAME_OVER_BOX" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+  [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ] ||
+    fault "the question at game over came over $(describe "$parent"), not How to Play"
+  expect_keyboard_on_top "the question at game over opened" || return 1
+  after_the_game_over_box n
 }
 
 # Each preparation sets CLOSING to the window that the row's closing closes,
 # and fails when the keyboard is already in the wrong place, which would send
 # the row's keys elsewhere.
 
-# Game over, the name box answered with Return: High Scores and Sub Totals
-# open, Sub Totals on top.
+# A player's game over, the name box answered with Return: High Scores and
+# Sub Totals open, Sub Totals on top.
 game_over_windows() {
   play_to_game_over
-  after_the_name_box
+  after_the_game_over_box Return
 }
 
-after_the_name_box() {
-  e2e_key Return
-  e2e_until 5 _out_of_stack "$GAME_OVER_BOX" || e2e_fail "[$ROW] the name box did not close on Return"
+# after_the_game_over_box KEY: the box of the game over answered with KEY.
+after_the_game_over_box() {
+  e2e_key "$1"
+  e2e_until 5 _out_of_stack "$GAME_OVER_BOX" || e2e_fail "[$ROW] the box of the game over did not close on $1"
   wait_titled SUBTOTALS "Sub Totals"
   wait_titled SCORES "High Scores"
   CLOSING=$SUBTOTALS
-  expect_keyboard_on_top "the name box answered with Return"
+  expect_keyboard_on_top "the box of the game over answered with $1"
 }
 
 # The same, and Sub Totals closed by Escape.
