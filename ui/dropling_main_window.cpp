@@ -18,6 +18,7 @@
 #include "ui/frame_rules.h"
 #include "ui/frame_shape.h"
 #include "ui/game_icon.h"
+#include "ui/icon_names.h"
 #include "ui/key_button.h"
 #include "ui/main_window_link.h"
 #include "ui/system_colours.h"
@@ -131,6 +132,10 @@ DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* pa
     connect(&timer2_, &QTimer::timeout, this, &DroplingMainWindow::Timer2_Timer);
 
     BuildWindow();
+    // Whichever window or box of the game closes, the keyboard goes to the
+    // one now on top; every one of them goes by its title on a panel.
+    KeepKeyboardOnTop();
+    KeepIconNamesAsTitles();
 
     game_.Form_Load();
     Refresh();
@@ -288,12 +293,13 @@ void DroplingMainWindow::Start(GameMode mode) {
     timer1_.stop();
     timer2_.stop();
     Refresh();
-}
-
-void DroplingMainWindow::mnuStart_Click() {
-    Start(GameMode::Player);
+    // No game is played under another window: the well comes to the front,
+    // and the keys go to Command1.
+    if (isVisible()) ui::BringUp(this);
     command1_->setFocus(Qt::OtherFocusReason);
 }
+
+void DroplingMainWindow::mnuStart_Click() { Start(GameMode::Player); }
 
 void DroplingMainWindow::mnuPause_Click() {
     game_.mnuPause_Click();
@@ -340,13 +346,6 @@ void DroplingMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 // --- The secondary windows -------------------------------------------------
-
-void DroplingMainWindow::BringUp(QWidget* window) {
-    if (window == nullptr) return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 namespace {
 

@@ -117,9 +117,8 @@ private:
     void RefreshLabels();
     void MirrorTimers();
     // New Game and the demo commands: the game's one start routine, then
-    // both timers counted afresh from now.
+    // both timers counted afresh from now, with the main window in front.
     void Start(GameMode mode);
-    void BringUp(QWidget* window);
     // The High Scores window's report of the best score.
     void ShowBestScore(std::int32_t best);
 

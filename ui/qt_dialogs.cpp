@@ -1,9 +1,12 @@
 #include "ui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
@@ -16,17 +19,6 @@ namespace {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Runs a box and gives the keyboard back to the window it was opened over.
-// Left to itself, the keyboard went to the main window (under openbox) or to
-// no window (on a bare X server) when a box over High Scores closed, and an
-// Escape meant for High Scores ended the game.
-int RunModal(QDialog& box, QWidget* over) {
-    const QPointer<QWidget> owner(over);
-    const int result = box.exec();
-    if (owner && owner->isVisible()) owner->activateWindow();
-    return result;
 }
 
 // The width a box needs for the window manager to show its whole title.
@@ -46,10 +38,40 @@ int TitleWidth(const QWidget& box, const QString& title) {
     return QFontMetrics(face).horizontalAdvance(title) + kIconAndButtons;
 }
 
+// Plain text buttons, as the desktop draws them. Qt's generic desktop theme
+// puts a picture on every standard button (a ball on Yes and No, an arrow on
+// OK, a cross on Cancel) that the boxes of the game never had.
+void PlainButtons(QDialog& box) {
+    for (QAbstractButton* button : box.findChildren<QAbstractButton*>()) button->setIcon(QIcon());
+}
+
+// A message box keeps an indent before its text for an icon, even when it
+// has none; the text goes to the left edge instead, over the buttons. Left
+// as Qt made it when the box is not laid out as expected.
+void NoRoomForAnIcon(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    QLabel* text = nullptr;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == box.text() && grid->indexOf(label) >= 0) text = label;
+    }
+    if (text == nullptr) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (column == 0 && grid->itemAt(i)->spacerItem() != nullptr) delete grid->takeAt(i);
+    }
+    grid->getItemPosition(grid->indexOf(text), &row, &column, &rows, &columns);
+    grid->removeWidget(text);
+    grid->addWidget(text, row, 0, rows, column + columns);
+}
+
 int RunBox(QWidget* parent, std::string_view text, std::string_view title,
            QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::NoIcon, FromUtf8(title), FromUtf8(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    PlainButtons(box);
+    NoRoomForAnIcon(box);
     // A message box fixes its own size from its layout's minimum width, so
     // the room for the title goes into the layout as an empty row.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -57,7 +79,7 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
-    return RunModal(box, parent);
+    return box.exec();
 }
 
 }  // namespace
@@ -91,7 +113,11 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(FromUtf8(defaultText));
     box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
-    if (RunModal(box, box.parentWidget()) != QDialog::Accepted) return {};
+    // An input box makes its buttons when it is first laid out, which
+    // asking for its label text does.
+    (void)box.labelText();
+    PlainButtons(box);
+    if (box.exec() != QDialog::Accepted) return {};
     // Composed (NFC), so that "a" and a combining accent reach the score
     // file's code page as the one letter it has for them.
     return box.textValue().normalized(QString::NormalizationForm_C).toStdString();

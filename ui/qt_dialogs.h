@@ -1,6 +1,8 @@
 #pragma once
 // The game's modal boxes, as Qt message and input boxes. The texts and titles
-// are shown exactly as the game gives them, as plain text and without an icon.
+// are shown exactly as the game gives them, as plain text and without an
+// icon, over plain text buttons. When a box closes, the keyboard goes to the
+// game's top window (ui/window_order.h).
 
 #include <functional>
 #include <string>

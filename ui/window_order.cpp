@@ -1,14 +1,136 @@
 #include "ui/window_order.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
+#include "ui/x11_hints.h"
+
 namespace huestack::ui {
 
 namespace {
+
+// A window or a box of the game: a top-level window or dialog, not a menu,
+// a tooltip or any other popup.
+bool IsGameWindow(const QWidget* widget) {
+    if (widget == nullptr || !widget->isWindow()) return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Watches every window of the application: keeps Qt's own order of the
+// game's windows, and gives the keyboard to the top window whenever one of
+// them closes.
+//
+// The window manager makes a choice of its own when a window closes: it
+// gives the keyboard back to a window it gave it to before. Its choice can
+// come after the game's, and then wins: the game asks with the time of the
+// player's key or click, and the X server turns down a request for the
+// keyboard that is older than the last change of it, which xfwm4 makes with
+// a fresh time. So for a moment after a closing, a window other than the top
+// one that gets the keyboard is answered with the top window's request once
+// more; it carries the time of the news of the manager's choice, which is
+// later than the choice.
+class KeyboardKeeper final : public QObject {
+public:
+    static KeyboardKeeper* Instance() { return instance_; }
+    static void Install() {
+        if (instance_ == nullptr && qApp != nullptr) instance_ = new KeyboardKeeper(qApp);
+    }
+
+    // Puts `window` at the top of Qt's own order.
+    void MoveToTop(QWidget* window) {
+        std::erase_if(order_, [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+        order_.emplace_back(window);
+    }
+
+    // Where `window` stands in Qt's own order; windows it never saw stand
+    // below all the others.
+    long Rank(const QWidget* window) const {
+        const auto found = std::find(order_.begin(), order_.end(), window);
+        return found == order_.end() ? -1 : static_cast<long>(found - order_.begin());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
+            return false;
+        }
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (!IsGameWindow(window)) return false;
+        switch (type) {
+        case QEvent::Hide:
+            // A window that the manager hides (minimised) leaves the keyboard
+            // to the manager; so does a game that is not in use.
+            if (!event->spontaneous() &&
+                QGuiApplication::applicationState() == Qt::ApplicationActive) {
+                afterClosing_.start();
+                answersLeft_ = kAnswers;
+                GiveKeyboardToTopLater();
+            }
+            break;
+        case QEvent::WindowActivate:
+            MoveToTop(window);
+            if (answersLeft_ > 0 && afterClosing_.isValid() &&
+                afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
+                --answersLeft_;
+                GiveKeyboardToTopLater();
+            }
+            break;
+        default:
+            MoveToTop(window);
+            break;
+        }
+        return false;
+    }
+
+private:
+    // How long after a closing, and how many times, the manager's own choice
+    // is answered; more would fight a player who moves the keyboard himself.
+    static constexpr qint64 kAnswerMs = 1000;
+    static constexpr int kAnswers = 2;
+
+    explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~KeyboardKeeper() override { instance_ = nullptr; }
+
+    // Once the closing has run to its end: a box that closes inside a
+    // handler is often followed by windows that the same handler opens (game
+    // over), and those come out on top.
+    void GiveKeyboardToTopLater() {
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                pending_ = false;
+                if (QWidget* top = TopGameWindow()) top->activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    static inline KeyboardKeeper* instance_ = nullptr;
+    std::vector<QPointer<QWidget>> order_;
+    QElapsedTimer afterClosing_;
+    int answersLeft_ = 0;
+    bool pending_ = false;
+};
+
+// Qt's own order: the windows the keeper saw come up, in that order, after
+// those it never saw, which keep the order in which they were made.
+void SortInQtOrder(std::vector<QWidget*>& windows) {
+    const KeyboardKeeper* keeper = KeyboardKeeper::Instance();
+    if (keeper == nullptr) return;
+    std::stable_sort(windows.begin(), windows.end(), [keeper](const QWidget* a, const QWidget* b) {
+        return keeper->Rank(a) < keeper->Rank(b);
+    });
+}
 
 // Watches the native window of the window shown first for its first
 // exposure, then brings the other one up and goes.
@@ -43,6 +165,7 @@ void BringUp(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) keeper->MoveToTop(window);
 }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
@@ -52,5 +175,42 @@ void BringUpOver(QWidget* window, QWidget* shownBefore) {
     if (native == nullptr || native->isExposed()) return;
     new OnFirstExpose(*native, window);
 }
+
+std::vector<QWidget*> GameWindowsBottomToTop() {
+    std::vector<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        // A minimised window is off the screen, whatever place it keeps.
+        if (IsGameWindow(widget) && widget->isVisible() && !widget->isMinimized()) {
+            shown.push_back(widget);
+        }
+    }
+    SortInQtOrder(shown);
+    if (shown.empty()) return shown;
+
+    // Qt's order stands for the windows the screen does not list (all of
+    // them off X11); those it lists go below them, in its order.
+    WId anyNative = 0;
+    for (const QWidget* window : shown) anyNative = anyNative != 0 ? anyNative : window->internalWinId();
+    const std::vector<WId> stacking = ScreenStacking(anyNative);
+    auto listedAt = [&stacking](const QWidget* window) {
+        const WId id = window->internalWinId();
+        const auto found = id == 0 ? stacking.end() : std::find(stacking.begin(), stacking.end(), id);
+        return found == stacking.end() ? -1 : static_cast<long>(found - stacking.begin());
+    };
+    std::vector<QWidget*> listed;
+    std::vector<QWidget*> unlisted;
+    for (QWidget* window : shown) (listedAt(window) < 0 ? unlisted : listed).push_back(window);
+    std::sort(listed.begin(), listed.end(),
+              [&listedAt](const QWidget* a, const QWidget* b) { return listedAt(a) < listedAt(b); });
+    listed.insert(listed.end(), unlisted.begin(), unlisted.end());
+    return listed;
+}
+
+QWidget* TopGameWindow() {
+    const std::vector<QWidget*> windows = GameWindowsBottomToTop();
+    return windows.empty() ? nullptr : windows.back();
+}
+
+void KeepKeyboardOnTop() { KeyboardKeeper::Install(); }
 
 }  // namespace huestack::ui

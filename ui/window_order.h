@@ -1,10 +1,9 @@
 #pragma once
-// Bringing a window to the front after another one that has only just been
-// shown. A window that has just been created is mapped, and asks to be
-// activated, only when the X server has answered: its activation arrives at
-// the window manager after any window brought up in the meantime, and the
-// manager raises it over that one. A window meant to come out on top of it
-// is therefore brought up again once the new window has first been exposed.
+// The order in which the game's windows stand, bringing one of them to the
+// front, and the one rule for the keyboard: it is always with the game's
+// top window.
+
+#include <vector>
 
 class QWidget;
 
@@ -14,7 +13,32 @@ namespace huestack::ui {
 void BringUp(QWidget* window);
 
 // BringUp(window), and once more when `shownBefore` is first exposed, if it
-// has not been yet. Nothing happens when either window has gone by then.
+// has not been yet. A window that has just been created is mapped, and asks
+// to be activated, only when the X server has answered: its activation
+// arrives at the window manager after any window brought up in the meantime,
+// and the manager raises it over that one. A window meant to come out on top
+// of it is therefore brought up again once the new window has first been
+// exposed. Nothing happens when either window has gone by then.
 void BringUpOver(QWidget* window, QWidget* shownBefore);
+
+// The game's windows and boxes that are shown and not minimised, bottom to
+// top. On X11 they
+// stand as the screen stacks them (ScreenStacking in ui/x11_hints.h); a
+// window that the stacking does not list yet has only just been shown and is
+// about to come up over the others. Elsewhere, and among windows just shown,
+// they stand in Qt's own order: the order in which they were last shown,
+// brought up or activated (kept from KeepKeyboardOnTop on).
+std::vector<QWidget*> GameWindowsBottomToTop();
+
+// The last of GameWindowsBottomToTop(); null when no window is shown.
+QWidget* TopGameWindow();
+
+// From now on, whenever a window or a box of the game closes while the game
+// has the keyboard, the keyboard goes to the game's window that is now on
+// top, never to one underneath, whatever the window manager would choose
+// (it gives the keyboard back to the window it last gave it to, which at
+// game over is the main window under High Scores). For the whole
+// application; a second call changes nothing.
+void KeepKeyboardOnTop();
 
 }  // namespace huestack::ui

@@ -43,11 +43,13 @@ xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
 }
 
 // The 32-bit items of a window property of the given type; empty when the
-// window has none.
+// window has none. Enough for the window lists of a crowded desktop.
 std::vector<std::uint32_t> ReadProperty(xcb_connection_t* connection, xcb_window_t window,
                                         xcb_atom_t property, xcb_atom_t type) {
+    constexpr std::uint32_t kMostItems = 16384;
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 64), nullptr));
+        connection, xcb_get_property(connection, 0, window, property, type, 0, kMostItems),
+        nullptr));
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
@@ -92,6 +94,34 @@ void SetSkipTaskbar(QWidget& window) {
     }
     states.push_back(skipTaskbar);
     WriteProperty(connection, native, state, XCB_ATOM_ATOM, states);
+}
+
+std::vector<WId> ScreenStacking(WId anyWindow) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || anyWindow == 0) return {};
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+        connection, xcb_query_tree(connection, static_cast<xcb_window_t>(anyWindow)), nullptr));
+    if (!tree) return {};
+    const xcb_window_t root = tree->root;
+
+    std::vector<std::uint32_t> windows;
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    if (check != XCB_ATOM_NONE && !ReadProperty(connection, root, check, XCB_ATOM_WINDOW).empty()) {
+        for (const char* list : {"_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST"}) {
+            const xcb_atom_t atom = Atom(connection, list);
+            if (atom != XCB_ATOM_NONE) windows = ReadProperty(connection, root, atom, XCB_ATOM_WINDOW);
+            if (!windows.empty()) break;
+        }
+    } else {
+        // The children of the root come bottom to top.
+        const Reply<xcb_query_tree_reply_t> children(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+        if (children) {
+            const xcb_window_t* first = xcb_query_tree_children(children.get());
+            windows.assign(first, first + xcb_query_tree_children_length(children.get()));
+        }
+    }
+    return std::vector<WId>(windows.begin(), windows.end());
 }
 
 }  // namespace huestack::ui

@@ -4,7 +4,12 @@
 // (move, resize, minimise, maximise, close) the manager may offer. Qt writes
 // its own Motif hints from the window flags when it creates the native
 // window and whenever the flags change; these calls amend them afterwards.
+// And what the X server tells of the order in which the windows stand.
 // On any platform other than X11 (Wayland, offscreen) they do nothing.
+
+#include <QtGui/qwindowdefs.h>
+
+#include <vector>
 
 class QWidget;
 
@@ -31,5 +36,13 @@ void SetMotifFunctions(QWidget& window, unsigned functions);
 // Adds _NET_WM_STATE_SKIP_TASKBAR to the state of a window that is not
 // mapped yet; Qt keeps states it did not set itself when it maps the window.
 void SetSkipTaskbar(QWidget& window);
+
+// The top-level windows on the screen of `anyWindow` (a native window of
+// the program), bottom to top: as the window manager stacks them
+// (_NET_CLIENT_LIST_STACKING), or as the server itself stacks them when no
+// manager runs. A manager that has not written its stacking yet (xfwm4
+// writes it only once it has restacked a window) is read from its list of
+// windows, which is in the order they were mapped. Empty off X11.
+std::vector<WId> ScreenStacking(WId anyWindow);
 
 }  // namespace huestack::ui

@@ -6,6 +6,7 @@
 #   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
 #   e2e_wait_window                    # sets GAME_WID, focuses it
 #   e2e_focus WID                      # gives a window the keyboard, waits until it has it
+#   e2e_wait_keyboard WID              # waits until a window has the keyboard, gives it nothing
 #   e2e_menu alt+o Down Return         # opens a menu, waits for it, picks an item
 #   e2e_key alt+n
 #   e2e_client_origin                  # sets CLIENT_X, CLIENT_Y (screen pixels)
@@ -189,6 +190,26 @@ e2e_focus() {
   e2e_until 5 _e2e_has_focus "$1" ||
     { e2e_game_running || e2e_fail "the game ended (see game.log)"
       e2e_fail "window $1 did not get the keyboard focus"; }
+}
+
+# e2e_has_keyboard WID: the window has the keyboard: it is the manager's
+# active window when a manager runs, else the X server's input focus.
+e2e_has_keyboard() {
+  if [ -n "$WM_PID" ]; then
+    local active
+    active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$active" ] && [ "$((active))" -eq "$(($1))" ]
+  else
+    _e2e_has_focus "$(($1))"
+  fi
+}
+
+# e2e_wait_keyboard WID [SECONDS]: waits until the window has the keyboard,
+# without giving it: for a window that the game itself gives the keyboard.
+e2e_wait_keyboard() {
+  e2e_until "${2:-5}" e2e_has_keyboard "$1" ||
+    { e2e_game_running || e2e_fail "the game ended (see game.log)"
+      e2e_fail "window $1 did not get the keyboard (it is with $(xdotool getwindowfocus getwindowname 2>/dev/null))"; }
 }
 
 # e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped,

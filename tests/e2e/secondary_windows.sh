@@ -18,11 +18,13 @@ light_yellow=FFFF80
 _titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
 _window_gone() { [ -z "$(_titled "$1")" ]; }
 _window_shown() { e2e_game_running && GAME_WID=$(_titled "$1") && [ -n "$GAME_WID" ]; }
-# wait_titled TITLE: sets GAME_WID to that window and gives it the keyboard.
+# wait_titled TITLE: sets GAME_WID to that window once it has the keyboard,
+# which the game gives to a window it opens and, when a window closes, to
+# the one left on top; the test never gives it.
 wait_titled() {
   e2e_until 5 _window_shown "$1" || e2e_fail "no window \"$1\" within 5 s"
-  e2e_focus "$GAME_WID"
-  e2e_log "window \"$1\" is $GAME_WID"
+  e2e_wait_keyboard "$GAME_WID"
+  e2e_log "window \"$1\" is $GAME_WID and has the keyboard"
 }
 wait_gone() {
   e2e_until 5 _window_gone "$1" || e2e_fail "the window \"$1\" is still open ($2)"
@@ -51,7 +53,7 @@ has_ink() {
 e2e_start_xvfb
 [ -n "$wm" ] && e2e_start_wm "$wm"
 e2e_start_game "$game"
-wait_titled Huestack
+e2e_wait_window Huestack
 
 # --- Sub Totals: Options, second item --------------------------------------
 e2e_menu alt+o Down Return

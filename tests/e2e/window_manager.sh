@@ -47,6 +47,15 @@ wait_window() {
   window "$1"
 }
 
+# expect_icon_name WID: a panel that shows the window's icon name shows its title.
+expect_icon_name() {
+  local name icon
+  name=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+  icon=$(xprop -id "$1" _NET_WM_ICON_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+  [ -n "$name" ] && [ "$icon" = "$name" ] ||
+    fault "the icon name of $name ($1) is ${icon:-empty}, not its title"
+}
+
 motif_functions() {
   xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *[^,]*, *\([^,]*\),.*/\1/p'
 }
@@ -155,13 +164,23 @@ expect_whole_title() {
   local wid=$1 title=$2 ref bar result
   ref=$E2E_ARTIFACTS/title-${title// /-}.png
   bar=$E2E_ARTIFACTS/bar-${title// /-}.png
-  e2e_focus "$wid"
+  expect_keyboard "$wid" "the box \"$title\" opened"
+  expect_icon_name "$wid"
   e2e_until 3 _bar_still "$wid" || true
   title_bar "$wid" "$bar"
   e2e_frame "$wid"
   result=$(compare -metric AE -fuzz 6% -subimage-search "$bar" "$ref" null: 2>&1 | head -n 1)
   e2e_log "\"$title\" in its box (frame $((ABS_W + EXT_L + EXT_R)) px wide): $result"
   [[ $result =~ ^0\  ]] || fault "the box \"$title\" does not show its whole title ($bar against $ref)"
+}
+
+# expect_keyboard WID WHAT: the window has the keyboard after WHAT, as the
+# game and the manager leave it; the test gives it to the window only when
+# it is elsewhere, after noting the fault, so that the run goes on.
+expect_keyboard() {
+  e2e_until 3 e2e_has_keyboard "$1" && return 0
+  fault "after $2 the keyboard is not with $(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed 's/.*= //') ($1)"
+  e2e_focus "$1"
 }
 
 _box_up() { [ -n "$(box "$1")" ]; }
@@ -186,6 +205,7 @@ done >"$E2E_TMP/home/data/huestack/DroplingHighScore.dat"
 e2e_start_game "$game"
 e2e_wait_window Huestack
 main=$GAME_WID
+expect_icon_name "$main"
 e2e_settled_screenshot start.png
 
 for title in "Huestack Cheater" "About the Game" "Game Over" "Clear Scores" "High Scores"; do
@@ -213,7 +233,7 @@ fi
 e2e_log "a maximise asked of $wm left the main window at $normal"
 
 # --- About: the box shows its whole title ---------------------------------------------
-e2e_focus "$main"
+expect_keyboard "$main" "a maximise"
 e2e_menu alt+h Return
 about=$(wait_box "About the Game")
 e2e_settled_screenshot about.png
@@ -222,25 +242,31 @@ e2e_key Return
 wait_box_gone "About the Game"
 
 # --- How to Play: stays where it opens ------------------------------------------------
-e2e_focus "$main"
+expect_keyboard "$main" "the about box closed"
 e2e_menu alt+h Down Return
 help=$(wait_window "How to Play Huestack")
+expect_icon_name "$help"
 e2e_settled_screenshot how-to-play.png
 expect_drag_refused "$help" "How to Play"
-e2e_focus "$help"
+expect_keyboard "$help" "a drag of How to Play"
 e2e_key Escape
 e2e_until 5 _window_gone "How to Play Huestack" || e2e_fail "Escape did not close How to Play"
 
 # --- Sub Totals: can be moved, which shows that a drag works here ---------------------
-e2e_focus "$main"
+expect_keyboard "$main" "How to Play closed"
 e2e_menu alt+o Down Return
 subtotals=$(wait_window "Sub Totals")
+expect_icon_name "$subtotals"
 expect_drag_moves "$subtotals" "Sub Totals"
 
 # --- High Scores: off the taskbar, not moved, and the main window goes over it --------
-e2e_focus "$main"
+# A click on the part of the well that Sub Totals leaves free.
+e2e_client_origin "$main"
+click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
+expect_keyboard "$main" "a click on the main window"
 e2e_menu alt+o Return
 scores=$(wait_window "High Scores")
+expect_icon_name "$scores"
 is_transient "$scores" && fault "High Scores is transient for $(xprop -id "$scores" WM_TRANSIENT_FOR)"
 net_wm_state "$scores" | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fault "High Scores asks for a taskbar entry ($(net_wm_state "$scores"))"
@@ -251,14 +277,19 @@ click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
 e2e_until 3 is_above "$main" "$scores" || fault "a click on the main window left High Scores above it ($(stacking | tr '\n' ' '))"
 e2e_log "a click on the main window brought it over High Scores"
 
-# Clear Scores asks first; No keeps the table.
-e2e_focus "$scores"
+# Clear Scores asks first; No keeps the table. High Scores, opened again
+# from the menu, has the keyboard, and has it again after the No.
+expect_keyboard "$main" "a click on the main window"
+e2e_menu alt+o Return
+e2e_until 3 is_top "$scores" || fault "High Scores opened again is not on top ($(stacking | tr '\n' ' '))"
+expect_keyboard "$scores" "High Scores opened again"
 e2e_menu alt+f Return
 clear=$(wait_box "Clear Scores")
 expect_whole_title "$clear" "Clear Scores"
+e2e_settled_screenshot clear-scores.png
 e2e_key n
 wait_box_gone "Clear Scores"
-e2e_focus "$scores"
+expect_keyboard "$scores" "No to Clear Scores"
 e2e_key Escape
 if ! e2e_until 3 _window_gone "High Scores"; then
   fault "Escape after a No to Clear Scores did not close High Scores"
@@ -267,7 +298,7 @@ if ! e2e_until 3 _window_gone "High Scores"; then
 fi
 
 # --- The cheat question -----------------------------------------------------------------
-e2e_focus "$main"
+expect_keyboard "$main" "High Scores closed"
 e2e_key alt+n
 e2e_key 7
 cheat=$(wait_box "Huestack Cheater")
@@ -282,7 +313,7 @@ wait_box_gone "Huestack Cheater"
 # over, checking each one's title, until High Scores is open.
 play_to_game_over() {
   local presses=0 b title
-  e2e_focus "$main"
+  expect_keyboard "$main" "the last box"
   until [ -n "$(box "Game Over")$(box "High Scores")" ]; do
     e2e_game_running || e2e_fail "the game ended during play (see game.log)"
     [ "$presses" -lt 60 ] || e2e_fail "no game over after $presses drops"
@@ -312,13 +343,13 @@ e2e_log "at game over Sub Totals came out over High Scores"
 # The next game: the main window goes over both, and High Scores covers no
 # part of the well.
 click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
-e2e_focus "$main"
+expect_keyboard "$main" "a click on the main window"
 e2e_key alt+n
 e2e_until 3 is_top "$main" || fault "after a click and New Game the main window is not on top ($(stacking | tr '\n' ' '))"
 e2e_screenshot next-game.png
 e2e_log "the next game's main window is on top"
 
-e2e_focus "$main"
+expect_keyboard "$main" "New Game"
 e2e_key alt+x
 e2e_wait_exit 5
 [ "$GAME_STATUS" -eq 0 ] || e2e_fail "Alt+X ended the game with exit status $GAME_STATUS"
@@ -336,4 +367,4 @@ e2e_wait_window Huestack
 e2e_key alt+x
 e2e_wait_exit 5
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults of the windows under $wm (see FAULT above)"
-echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title"
+echo "PASS ($wm): no maximise of the main window; How to Play and High Scores stay put, Sub Totals moves; High Scores is off the taskbar and goes under the main window; Sub Totals is on top at game over; every box shows its whole title; every window and box has its title as its icon name"
