@@ -7,8 +7,7 @@
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "model_invariants.h"
-#include "tests/support/counting_ports.h"
-#include "tests/support/gtest_dialogs.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
@@ -30,18 +29,10 @@ class ComputerGames : public ::testing::TestWithParam<Kind> {};
 TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
     const Kind kind = GetParam();
     SeededRandom random(0);
-    testing::TestDialogs dialogs;
-    testing::CountingWindows windows;
-    testing::CountingProgram program;
-    testing::CountingTable table;
     ComputerPlayer computer;
-    testing::CountingPlayer player(computer);
-    DroplingMain game({.random = random,
-                       .dialogs = dialogs,
-                       .windows = windows,
-                       .program = program,
-                       .highScores = table,
-                       .placement = player});
+    testing::TestGame t(random, computer);
+    DroplingMain& game = t.game;
+    testing::CountingPlayer& player = t.player;
     std::int64_t blocks = 0;
 
     for (int seed = 1; seed <= kind.games; ++seed) {

@@ -6,9 +6,8 @@
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
-#include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
-#include "tests/support/gtest_dialogs.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
@@ -21,19 +20,13 @@ struct DemoGame {
     explicit DemoGame(std::uint64_t seed = 7) : random(seed) { scores.best = kBestStored; }
 
     SeededRandom random;
-    testing::TestDialogs dialogs;
-    testing::CountingWindows windows;
-    testing::CountingProgram program;
-    // A table whose best is fixed and that no score enters.
-    testing::CountingTable scores;
     ComputerPlayer computer;
-    testing::CountingPlayer player{computer};
-    DroplingMain game{GamePorts{.random = random,
-                                .dialogs = dialogs,
-                                .windows = windows,
-                                .program = program,
-                                .highScores = scores,
-                                .placement = player}};
+    testing::TestGame t{random, computer};
+    DroplingMain& game = t.game;
+    testing::TestDialogs& dialogs = t.dialogs;
+    // A table whose best is fixed and that no score enters.
+    testing::CountingTable& scores = t.table;
+    testing::CountingPlayer& player = t.player;
 
     int TickTimer1(int ticks) {
         int run = 0;

@@ -8,8 +8,7 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
-#include "tests/support/counting_ports.h"
-#include "tests/support/gtest_dialogs.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
@@ -27,17 +26,8 @@ void PlayOn(DroplingMain& game, int steps) {
 
 TEST(GameState, AMomentPutBackPlaysOnAsTheFirstTime) {
     SeededRandom random(17);
-    TestDialogs dialogs;
-    CountingWindows windows;
-    CountingProgram program;
-    CountingTable table;
-    CountingPlayer player;
-    DroplingMain game({.random = random,
-                       .dialogs = dialogs,
-                       .windows = windows,
-                       .program = program,
-                       .highScores = table,
-                       .placement = player});
+    TestGame t(random);
+    DroplingMain& game = t.game;
     game.mnuStart_Click();
     PlayOn(game, 60);
     ASSERT_TRUE(game.BlockInPlay());

@@ -21,13 +21,12 @@
 #include "game/dropling_main.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
+#include "book_game.h"
 #include "child_run.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 #include "tests/support/child_process.h"
-#include "tests/support/counting_ports.h"
 #include "tests/support/gtest_dialogs.h"
-#include "tests/support/scripted_spawns.h"
 
 namespace huestack::reliability {
 namespace {
@@ -201,18 +200,9 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         ScriptedDialogs boxes;
         boxes.textAnswers = {"Zed"};
         HighScoreBook book(path_, boxes);
-        // Blocks that all fall into column 0 and never match: game over at
-        // the sixteenth.
-        ScriptedSpawns spawns({{0, 1}, {0, 2}});
-        testing::CountingWindows windows;
-        testing::CountingProgram program;
-        testing::CountingPlayer player;
-        DroplingMain game({.random = spawns,
-                           .dialogs = boxes,
-                           .windows = windows,
-                           .program = program,
-                           .highScores = book,
-                           .placement = player});
+        // Game over at the sixteenth block.
+        BookGame played(book, boxes);
+        DroplingMain& game = played.game;
         game.Form_Load();
         if (game.lblHighScore.Value() <= 0) return "the best score was not read";
         game.mnuStart_Click();

@@ -15,15 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "book_game.h"
 #include "child_run.h"
 #include "game/dropling_main.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
-#include "tests/support/counting_ports.h"
 #include "tests/support/gtest_dialogs.h"
-#include "tests/support/scripted_spawns.h"
 
 namespace huestack::reliability {
 namespace {
@@ -65,16 +64,8 @@ Seen Look(const fs::path& path) {
 // best score, the blank record, the top-ten test (and the name, where the
 // score makes the table), and the High Scores window.
 std::string PlayOneGame(HighScoreBook& book, ScriptedDialogs& boxes) {
-    ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    testing::CountingWindows windows;
-    testing::CountingProgram program;
-    testing::CountingPlayer player;
-    DroplingMain game({.random = spawns,
-                       .dialogs = boxes,
-                       .windows = windows,
-                       .program = program,
-                       .highScores = book,
-                       .placement = player});
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
     boxes.textAnswers = {"Zed"};
     game.Form_Load();
     game.mnuStart_Click();
@@ -215,16 +206,8 @@ TEST_P(TableAtItsBound, StaysReadableAfterAGameOverThatMakesTheTopTen) {
     if (c.kept == 10) {
         TestDialogs again;
         HighScoreBook nextStart(path_, again);
-        ScriptedSpawns spawns({{0, 1}});
-        testing::CountingWindows windows;
-        testing::CountingProgram program;
-        testing::CountingPlayer player;
-        DroplingMain game({.random = spawns,
-                           .dialogs = again,
-                           .windows = windows,
-                           .program = program,
-                           .highScores = nextStart,
-                           .placement = player});
+        BookGame next(nextStart, again);
+        DroplingMain& game = next.game;
         game.Form_Load();
         EXPECT_EQ(again.boxes.size(), 0u);
         EXPECT_EQ(game.lblHighScore.Text(), "5000");

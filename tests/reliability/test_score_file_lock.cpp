@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "book_game.h"
 #include "lock_holder.h"
 #include "game/dropling_main.h"
 #include "scores/high_score_book.h"
@@ -23,9 +24,7 @@
 #include "scores/shown_path.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
-#include "tests/support/counting_ports.h"
 #include "tests/support/gtest_dialogs.h"
-#include "tests/support/scripted_spawns.h"
 
 namespace huestack::reliability {
 namespace {
@@ -87,23 +86,6 @@ protected:
 };
 
 std::vector<HighScoreRecord> Table() { return {RunEntry(5000), RunEntry(300), RunEntry(900)}; }
-
-// A game on the book, whose blocks all come down column 0.
-struct BookGame {
-    explicit BookGame(HighScoreBook& book, TestDialogs& boxes)
-        : game({.random = spawns,
-                .dialogs = boxes,
-                .windows = windows,
-                .program = program,
-                .highScores = book,
-                .placement = player}) {}
-
-    ScriptedSpawns spawns{{{0, 1}, {0, 2}}};
-    testing::CountingWindows windows;
-    testing::CountingProgram program;
-    testing::CountingPlayer player;
-    DroplingMain game;
-};
 
 // A game in column 0 that ends after a few blocks with a score that makes
 // any table of fewer than ten entries.

@@ -15,17 +15,16 @@
 #include "game_checks.h"
 #include "long_game_player.h"
 #include "run_settings.h"
-#include "tests/support/counting_ports.h"
-#include "tests/support/gtest_dialogs.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::reliability {
 namespace {
 
 using testing::CountingPlayer;
-using testing::CountingProgram;
 using testing::CountingTable;
 using testing::CountingWindows;
 using testing::TestDialogs;
+using testing::TestGame;
 
 // A demo of slow blocks takes at most 16 ticks a block; no game of this
 // model reaches a hundred thousand blocks.
@@ -147,18 +146,13 @@ private:
     }
 
     SeededRandom random_{0};
-    TestDialogs dialogs_;
-    CountingWindows windows_;
-    CountingProgram program_;
-    CountingTable table_;
     ComputerPlayer computer_;
-    CountingPlayer player_{computer_};
-    DroplingMain game_{GamePorts{.random = random_,
-                                 .dialogs = dialogs_,
-                                 .windows = windows_,
-                                 .program = program_,
-                                 .highScores = table_,
-                                 .placement = player_}};
+    TestGame t_{random_, computer_};
+    TestDialogs& dialogs_ = t_.dialogs;
+    CountingWindows& windows_ = t_.windows;
+    CountingTable& table_ = t_.table;
+    CountingPlayer& player_ = t_.player;
+    DroplingMain& game_ = t_.game;
     std::int64_t checks_ = 0;
     Ending ending_;
 };
@@ -204,22 +198,13 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         const std::uint64_t seed = static_cast<std::uint64_t>(settings.firstSeed + n);
         SCOPED_TRACE("long game of seed " + std::to_string(seed));
         SeededRandom random(seed);
-        TestDialogs dialogs;
-        CountingWindows windows;
-        CountingProgram program;
-        CountingTable table;
         LongGamePlayer placer(random);
-        CountingPlayer player(placer);
-        DroplingMain game({.random = random,
-                           .dialogs = dialogs,
-                           .windows = windows,
-                           .program = program,
-                           .highScores = table,
-                           .placement = player});
+        TestGame t(random, placer);
+        DroplingMain& game = t.game;
         std::mt19937_64 hands(seed);
 
         game.mnuStart_Click();
-        dialogs.yesNoAnswers = {true};
+        t.dialogs.yesNoAnswers = {true};
         game.Command1_KeyPress(kKeyCheat);
         ASSERT_TRUE(game.CheatOn);
         ASSERT_TRUE(game.Timer1.Fires()) << "the cheat question leaves the game running";
@@ -248,9 +233,9 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         ASSERT_FALSE(game.BlockInPlay());
         EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
         EXPECT_GT(static_cast<std::int64_t>(game.TheWell().Shape().size()), blocks + 1) << "the pool holds every block";
-        EXPECT_EQ(table.entryTests, 1);
-        EXPECT_EQ(windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
-        EXPECT_EQ(dialogs.Questions().size(), 1u) << "the cheat question is asked once, switching off asks nothing";
+        EXPECT_EQ(t.table.entryTests, 1);
+        EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
+        EXPECT_EQ(t.dialogs.Questions().size(), 1u) << "the cheat question is asked once, switching off asks nothing";
         ++figures.games;
         ++figures.gameOvers;
         figures.blocks += blocks;

@@ -1,11 +1,12 @@
 #pragma once
 // A game under test, over the one double of each port: spawns from a script
-// (column, colour index, ...), boxes answered from a script, and the windows,
-// the end of the program, the table and the player counted. The player keeps
-// every block in the column it appeared in, unless the test hands the game
-// one of its own (the computer player, for the demos and cheat mode). A test
-// that brings another part (a score book on a file, a seeded random source)
-// puts its game together the same way, from GamePorts.
+// (column, colour index, ...) unless the test brings a random source of its
+// own (a seeded one), boxes answered from a script, and the windows, the end
+// of the program, the table and the player counted. The player keeps every
+// block in the column it appeared in, unless the test hands the game one of
+// its own (the computer player, a strategy of the test's). A test whose game
+// keeps its table in a score book on a file puts that game together the same
+// way, from GamePorts, with the book's boxes.
 
 #include <cstdint>
 #include <string>
@@ -22,11 +23,19 @@
 namespace huestack::testing {
 
 struct TestGame {
-    explicit TestGame(std::vector<ScriptedSpawns::Spawn> spawns = {{0, 1}}) : random(std::move(spawns)) {}
-    TestGame(std::vector<ScriptedSpawns::Spawn> spawns, PlacementPort& chooser)
-        : random(std::move(spawns)), player(chooser) {}
+    explicit TestGame(std::vector<ScriptedSpawns::Spawn> script = {{0, 1}})
+        : spawns(std::move(script)), random(spawns) {}
+    TestGame(std::vector<ScriptedSpawns::Spawn> script, PlacementPort& chooser)
+        : spawns(std::move(script)), random(spawns), player(chooser) {}
+    explicit TestGame(RandomPort& source) : spawns({}), random(source) {}
+    TestGame(RandomPort& source, PlacementPort& chooser) : spawns({}), random(source), player(chooser) {}
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
 
-    ScriptedSpawns random;
+    // The spawns of the script; not drawn from when the test brings its own
+    // random source.
+    ScriptedSpawns spawns;
+    RandomPort& random;
     TestDialogs dialogs;
     CountingWindows windows;
     CountingProgram program;
