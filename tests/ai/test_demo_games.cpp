@@ -231,13 +231,8 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
 TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     SeededRandom random(3);
     ComputerPlayer player;
-    QuietPorts quiet;
-    DroplingMain game({.random = random,
-                       .dialogs = quiet.dialogs,
-                       .windows = quiet.windows,
-                       .program = quiet.program,
-                       .highScores = quiet.highScores,
-                       .placement = player});
+    HeadlessGame headless(random, player);
+    DroplingMain& game = headless.game;
     mnuFastDemo_Click(game);
     EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
 }
