@@ -55,8 +55,8 @@ struct ComputerGame {
 
     SeededRandom random;
     ComputerPlayer player;
-    QuietPorts quiet;
-    DroplingMain game{quiet.With(random, player)};
+    HeadlessGame headless{random, player};
+    DroplingMain& game = headless.game;
 };
 
 // Ages a game: plays `blocks` blocks of a player's game whose spawns come in
@@ -70,8 +70,8 @@ inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
     // No chooser: every block keeps the column it spawned in, and the fast
     // demo's flags drop it there at once.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
-    QuietPorts quiet;
-    DroplingMain aging(quiet.With(threes, quiet.placement));
+    HeadlessGame headless(threes);
+    DroplingMain& aging = headless.game;
     aging.mnuStart_Click();
     aging.DemoOn = true;
     aging.DemoFast = true;

@@ -364,8 +364,8 @@ const std::vector<Snapshot>& Spawns() {
         for (int seed = 1; seed <= 60; ++seed) {
             SeededRandom random(static_cast<std::uint64_t>(seed));
             SpawnRecorder recorder(s);
-            QuietPorts quiet;
-            DroplingMain game(quiet.With(random, recorder));
+            HeadlessGame headless(random, recorder);
+            DroplingMain& game = headless.game;
             mnuFastDemo_Click(game);
             while (game.Timer2.Enabled) game.Timer2_Timer();
         }

@@ -38,11 +38,15 @@
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "scores/high_score_book.h"
 #include "tests/support/scripted_spawns.h"
+#include "ui/before_each_box.h"
 #include "ui/clock_random.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
+#include "ui/immediate_exit.h"
+#include "ui/main_window_link.h"
 
 #include "bench/process_clock.h"
 
@@ -114,22 +118,30 @@ int main(int argc, char** argv) {
     ui::RegisterFontSubstitutes();
     QApplication::setWindowIcon(ui::GameIcon());
 
-    QTemporaryDir folder;
-    QuietDialogs boxes;
-    NoWindows windows;
+    // The program's parts, put together as ui/main.cpp does, but for the
+    // boxes and the windows port, which do nothing.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     ClockRandom clock;
     const char* seed = std::getenv("WINDOW_HARNESS_SEED");
     SeededRandom seeded(seed != nullptr ? std::strtoull(seed, nullptr, 10) : 0);
-    ComputerPlayer player;
     RandomPort& random = mode == "ticks"    ? static_cast<RandomPort&>(threes)
                          : seed != nullptr ? static_cast<RandomPort&>(seeded)
                                            : clock;
-    ui::MainWindowPorts ports{.random = random, .placement = player};
-    ports.dialogs = &boxes;
-    ports.windows = &windows;
-    ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
-    ui::DroplingMainWindow window(ports);
+    ComputerPlayer player;
+    ui::ImmediateExit program;
+    QTemporaryDir folder;
+    ui::MainWindowLink mainWindow;
+    QuietDialogs quietBoxes;
+    ui::BeforeEachBox boxes(quietBoxes, mainWindow);
+    HighScoreBook book(folder.filePath("DroplingHighScore.dat").toStdString(), boxes);
+    NoWindows windows;
+    ui::DroplingMainWindow window({.link = mainWindow,
+                                   .random = random,
+                                   .boxes = boxes,
+                                   .windows = windows,
+                                   .program = program,
+                                   .book = book,
+                                   .placement = player});
     window.show();
     RunEventsFor(1000);  // shown and painted
 

@@ -18,6 +18,7 @@
 #include "scores/high_score_record.h"
 #include "scores/printed_number.h"
 #include "scores/shown_path.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
@@ -82,17 +83,6 @@ std::optional<std::string> Unshown(std::string_view shown) {
     return bytes;
 }
 
-class Answers final : public DialogPort {
-public:
-    explicit Answers(std::string text) : text_(std::move(text)) {}
-    void ShowMessage(std::string_view, std::string_view) override {}
-    bool AskYesNo(std::string_view, std::string_view) override { return !text_.empty() && (text_[0] & 1) != 0; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return text_; }
-
-private:
-    std::string text_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -152,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The entry the game over would store for this answer.
     double number = 0;
     if (size >= sizeof number) std::memcpy(&number, data, sizeof number);
-    Answers answers{std::string(text)};
+    testing::ScriptedDialogs answers(Fail);
+    answers.textAnswers = {std::string(text)};
     const auto entry = AskForEntry(answers, false, number, -number);
     Expect(entry.has_value() == !record.NameIsBlank(), "an entry for a blank name, or none for a name");
     const std::int32_t score = ScoreField(number);

@@ -18,19 +18,13 @@
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
 #include "table_rules.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
 using namespace huestack;
 using namespace huestack::fuzzing;
 using Bytes = std::vector<unsigned char>;
-
-class NoBoxes final : public DialogPort {
-public:
-    void ShowMessage(std::string_view text, std::string_view) override { Fail("a box was shown: " + std::string(text)); }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return "Fuzz"; }
-};
 
 const std::filesystem::path& Folder() {
     // A memory file system when there is one: the book flushes every write.
@@ -77,7 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(read.length == size, "the length read is not the file's");
     Expect(read.records == records, "the records read are not the file's whole records");
 
-    NoBoxes boxes;
+    // No box may be shown and nothing asked but the entry's name.
+    testing::ScriptedDialogs boxes(Fail);
+    boxes.whileOpen = [](const testing::ScriptedDialogs::Box& box) {
+        if (box.kind == "message") Fail("a box was shown: " + box.text);
+    };
+    boxes.textAnswers = {"Fuzz"};
     HighScoreBook book(path, boxes);
     const auto best = book.BestStoredScore();
     Expect(best && *best == BestScore(records), "the best stored score");

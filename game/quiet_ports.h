@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "game/block.h"
+#include "game/dropling_main.h"
 #include "game/ports.h"
 #include "game/well.h"
 
@@ -48,17 +49,33 @@ public:
     int ChooseColumn(const Well&, const Block& falling) override { return falling.Left / kCellWidth; }
 };
 
-// One of each, to fill the ports a caller does not bring itself.
-struct QuietPorts {
+// A game that runs without a window, over the quiet ports: its random source
+// and its player are the caller's (huestack-sim's computer player, a
+// benchmark's), and without a player every block keeps its column.
+struct HeadlessGame {
+    explicit HeadlessGame(RandomPort& random)
+        : game({.random = random,
+                .dialogs = dialogs,
+                .windows = windows,
+                .program = program,
+                .highScores = highScores,
+                .placement = keepColumn}) {}
+    HeadlessGame(RandomPort& random, PlacementPort& player)
+        : game({.random = random,
+                .dialogs = dialogs,
+                .windows = windows,
+                .program = program,
+                .highScores = highScores,
+                .placement = player}) {}
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
     QuietDialogs dialogs;
     NoWindows windows;
     NoProgramEnd program;
     NoScoreTable highScores;
-    NoPlacement placement;
-
-    GamePorts With(RandomPort& random, PlacementPort& player) {
-        return {random, dialogs, windows, program, highScores, player};
-    }
+    NoPlacement keepColumn;
+    DroplingMain game;
 };
 
 }  // namespace huestack

@@ -127,10 +127,10 @@ int Finish() {
 int PlaySeededGames(const Options& options) {
     ComputerPlayer player;
     SeededRandom random(options.seed);
-    QuietPorts quiet;
     // One game object serves every game, as the window's does: each demo
     // command resets it.
-    DroplingMain game(quiet.With(random, player));
+    HeadlessGame headless(random, player);
+    DroplingMain& game = headless.game;
     for (std::uint64_t g = 0; g < options.games; ++g) {
         random = SeededRandom(options.seed + g);
         const std::int64_t ticks = PlayDemo(game, options.slow);
@@ -147,8 +147,8 @@ int PlaySpawnFile(const Options& options) {
 
     ComputerPlayer player;
     sim::SpawnSource spawns(std::move(file.spawns));
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(spawns, player));
+    HeadlessGame headless(spawns, player);
+    DroplingMain& game = headless.game;
     std::int64_t ticks = 0;
     try {
         ticks = PlayDemo(game, options.slow);

@@ -19,9 +19,8 @@
 #include "ui/frame_shape.h"
 #include "ui/game_icon.h"
 #include "ui/icon_names.h"
-#include "ui/immediate_exit.h"
 #include "ui/key_button.h"
-#include "ui/qt_dialogs.h"
+#include "ui/main_window_link.h"
 #include "ui/system_colours.h"
 #include "ui/twips.h"
 #include "ui/value_label.h"
@@ -112,42 +111,20 @@ std::filesystem::path DefaultScoreFile() {
     return *folder / kHighScoreFileName;
 }
 
-// Game over opens the secondary windows through this.
-class DroplingMainWindow::OwnWindows final : public WindowPort {
-public:
-    explicit OwnWindows(DroplingMainWindow& window) : window_(window) {}
-    void ShowHighScores() override { window_.ShowHighScores(); }
-    void ShowSubTotals() override { window_.ShowSubTotals(); }
-
-private:
-    DroplingMainWindow& window_;
-};
-
-DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
-    : QMainWindow(parent) {
+DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
+    : QMainWindow(parent),
+      boxes_(parts.boxes),
+      book_(parts.book),
+      game_(GamePorts{.random = parts.random,
+                      .dialogs = parts.boxes,
+                      .windows = parts.windows,
+                      .program = parts.program,
+                      .highScores = parts.book,
+                      .placement = parts.placement}) {
     setObjectName("DroplingMain");
-
-    DialogPort* boxes = ports.dialogs;
-    if (boxes == nullptr) {
-        ownDialogs_ = std::make_unique<QtDialogs>(this);
-        boxes = ownDialogs_.get();
-    }
-    dialogs_ = std::make_unique<BeforeEachBox>(*boxes, [this] { Refresh(); });
-
-    book_ = std::make_unique<HighScoreBook>(ports.scoreFile.empty() ? DefaultScoreFile() : ports.scoreFile,
-                                            *dialogs_);
-    if (ports.highScores == nullptr) ports.highScores = book_.get();
-    if (ports.program == nullptr) {
-        ownProgram_ = std::make_unique<ImmediateExit>();
-        ports.program = ownProgram_.get();
-    }
-    if (ports.windows == nullptr) {
-        ownWindows_ = std::make_unique<OwnWindows>(*this);
-        ports.windows = ownWindows_.get();
-    }
-    game_ = std::make_unique<DroplingMain>(GamePorts{ports.random, *dialogs_, *ports.windows,
-                                                     *ports.program, *ports.highScores,
-                                                     ports.placement});
+    // From here on the boxes go over this window and refresh it first, and
+    // game over opens this window's High Scores and Sub Totals.
+    parts.link.Link(*this);
 
     timer1_.setTimerType(Qt::PreciseTimer);
     timer2_.setTimerType(Qt::PreciseTimer);
@@ -160,7 +137,7 @@ DroplingMainWindow::DroplingMainWindow(MainWindowPorts ports, QWidget* parent)
     KeepKeyboardOnTop();
     KeepIconNamesAsTitles();
 
-    game_->Form_Load();
+    game_.Form_Load();
     Refresh();
 }
 
@@ -202,7 +179,7 @@ void DroplingMainWindow::BuildWindow() {
 void DroplingMainWindow::BuildControls(QWidget* client) {
     // The well paints its blocks and its frame Shape1 itself; the frame of
     // the picture lies over the picture.
-    well_ = new WellView(*game_, client);
+    well_ = new WellView(game_, client);
     well_->setObjectName("Shape");
     well_->setGeometry(PxRect(0, 0, 2895, 5775));
 
@@ -228,7 +205,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         label->setObjectName(value.name);
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
-        const NumberCaption& number = (*game_).*(value.caption);
+        const NumberCaption& number = game_.*(value.caption);
         label->setText(QString::fromStdString(number.Text()));
         counters_.push_back({&number, label, number.Text()});
     }
@@ -283,7 +260,7 @@ void DroplingMainWindow::Refresh() {
     // cannot be read at start-up); there is nothing to show yet.
     if (well_ == nullptr) return;
     RefreshLabels();
-    if (mnuPause_->isVisible() != game_->mnuPause.Visible) mnuPause_->setVisible(game_->mnuPause.Visible);
+    if (mnuPause_->isVisible() != game_.mnuPause.Visible) mnuPause_->setVisible(game_.mnuPause.Visible);
     well_->Refresh();
     MirrorTimers();
 }
@@ -298,19 +275,19 @@ void DroplingMainWindow::RefreshLabels() {
 }
 
 void DroplingMainWindow::ShowBestScore(std::int32_t best) {
-    game_->lblHighScore.SetValue(best);
+    game_.lblHighScore.SetValue(best);
     Refresh();
 }
 
 void DroplingMainWindow::MirrorTimers() {
-    MirrorTimer(timer1_, game_->Timer1);
-    MirrorTimer(timer2_, game_->Timer2);
+    MirrorTimer(timer1_, game_.Timer1);
+    MirrorTimer(timer2_, game_.Timer2);
 }
 
 // --- The window's events ---------------------------------------------------
 
 void DroplingMainWindow::Start(GameMode mode) {
-    game_->StartGame(mode);
+    game_.StartGame(mode);
     // The game stopped both timers before it started its own: the fall of
     // the first block is counted from now.
     timer1_.stop();
@@ -325,12 +302,12 @@ void DroplingMainWindow::Start(GameMode mode) {
 void DroplingMainWindow::mnuStart_Click() { Start(GameMode::Player); }
 
 void DroplingMainWindow::mnuPause_Click() {
-    game_->mnuPause_Click();
+    game_.mnuPause_Click();
     Refresh();
 }
 
 void DroplingMainWindow::mnuExit_Click() {
-    game_->mnuExit_Click();
+    game_.mnuExit_Click();
     Refresh();
 }
 
@@ -343,28 +320,28 @@ void DroplingMainWindow::mnuHowToPlay_Click() { ShowHowToPlay(); }
 
 void DroplingMainWindow::mnuAbout_Click() {
     // The game goes on behind the box: its timers are left as they are.
-    dialogs_->ShowMessage(kAboutText, kAboutTitle);
+    boxes_.ShowMessage(kAboutText, kAboutTitle);
     Refresh();
 }
 
 void DroplingMainWindow::Timer1_Timer() {
-    game_->Timer1_Timer();
+    game_.Timer1_Timer();
     Refresh();
 }
 
 void DroplingMainWindow::Timer2_Timer() {
-    game_->Timer2_Timer();
+    game_.Timer2_Timer();
     Refresh();
 }
 
 void DroplingMainWindow::Command1_KeyPress(int keyAscii) {
-    game_->Command1_KeyPress(keyAscii);
+    game_.Command1_KeyPress(keyAscii);
     Refresh();
 }
 
 void DroplingMainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window is Exit, whichever other window is open.
-    game_->mnuExit_Click();
+    game_.mnuExit_Click();
     QMainWindow::closeEvent(event);
 }
 
@@ -385,7 +362,7 @@ void DroplingMainWindow::ShowHighScores() {
     if (!highScoresWindow_) {
         // The table's window tells the best score (at load, and 0 when it
         // clears the table); this window writes it into the game.
-        auto* window = new Dropling2(*book_, *dialogs_,
+        auto* window = new Dropling2(book_, boxes_,
                                      [this](std::int32_t best) { ShowBestScore(best); }, this);
         MakeSecondary(window);
         connect(window, &QObject::destroyed, this, [this] { Refresh(); });
@@ -396,7 +373,7 @@ void DroplingMainWindow::ShowHighScores() {
 
 void DroplingMainWindow::ShowSubTotals() {
     if (!subTotalsWindow_) {
-        auto* window = new BreakDown(*game_, this);
+        auto* window = new BreakDown(game_, this);
         MakeSecondary(window);
         subTotalsWindow_ = window;
     }

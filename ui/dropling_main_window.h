@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,22 +26,29 @@ class HighScoreBook;
 
 namespace huestack::ui {
 
+class BeforeEachBox;
+class MainWindowLink;
 class WellView;
 
-// The ports of the window's game. The random source and the computer player
-// come from whoever puts the program together (main, a test, a tool). Every
-// other port left null is the window's own: Qt boxes, the immediate end of
-// the program, the High Scores and Sub Totals windows and the score file.
-struct MainWindowPorts {
+// What the window and its game work with. Whoever puts the program together
+// (ui/main.cpp, a test, a benchmark) makes each part once, before the window,
+// and keeps it for as long as the window; the window holds them by reference.
+struct MainWindowParts {
+    // The window links itself here as it is built, for the parts below that
+    // act on it: the boxes and the windows port.
+    MainWindowLink& link;
     RandomPort& random;
+    // Every box: the game's, the score book's and the window's own, each
+    // opened with the window brought up to the game's state first.
+    BeforeEachBox& boxes;
+    // Game over opens High Scores and Sub Totals through this.
+    WindowPort& windows;
+    ProgramPort& program;
+    // The one top-ten table: the game's high-score port, and the table that
+    // the High Scores window shows and clears.
+    HighScoreBook& book;
+    // The computer player, for the demos and cheat mode.
     PlacementPort& placement;
-    DialogPort* dialogs = nullptr;
-    ProgramPort* program = nullptr;
-    WindowPort* windows = nullptr;
-    HighScorePort* highScores = nullptr;
-    // The score file; empty for DroplingHighScore.dat in the user's data
-    // folder. A path is bytes, kept as the system gave them.
-    std::filesystem::path scoreFile{};
 };
 
 // The credit line of the about box.
@@ -58,13 +64,11 @@ std::filesystem::path DefaultScoreFile();
 class DroplingMainWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit DroplingMainWindow(MainWindowPorts ports, QWidget* parent = nullptr);
+    explicit DroplingMainWindow(const MainWindowParts& parts, QWidget* parent = nullptr);
     ~DroplingMainWindow() override;
 
-    DroplingMain& Game() { return *game_; }
-    const DroplingMain& Game() const { return *game_; }
-    DialogPort& Dialogs() { return *dialogs_; }
-    HighScoreBook* Book() { return book_.get(); }
+    DroplingMain& Game() { return game_; }
+    const DroplingMain& Game() const { return game_; }
 
     const QTimer& Timer1() const { return timer1_; }
     const QTimer& Timer2() const { return timer2_; }
@@ -101,7 +105,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class OwnWindows;
     struct CounterLabel {
         const NumberCaption* caption;
         QLabel* label;
@@ -119,14 +122,9 @@ private:
     // The High Scores window's report of the best score.
     void ShowBestScore(std::int32_t best);
 
-    // The window's own ports, made only for those not put in place.
-    std::unique_ptr<DialogPort> ownDialogs_;
-    std::unique_ptr<ProgramPort> ownProgram_;
-    std::unique_ptr<WindowPort> ownWindows_;
-    std::unique_ptr<DialogPort> dialogs_;
-    std::unique_ptr<HighScoreBook> book_;
-
-    std::unique_ptr<DroplingMain> game_;
+    BeforeEachBox& boxes_;
+    HighScoreBook& book_;
+    DroplingMain game_;
 
     QTimer timer1_;
     QTimer timer2_;

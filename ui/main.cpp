@@ -6,12 +6,18 @@
 #include <QApplication>
 
 #include "ai/placement_chooser.h"
+#include "scores/high_score_book.h"
+#include "ui/before_each_box.h"
 #include "ui/clock_random.h"
 #include "ui/command_line.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
+#include "ui/immediate_exit.h"
+#include "ui/main_window_link.h"
 #include "ui/platform_choice.h"
+#include "ui/qt_dialogs.h"
+#include "ui/secondary_windows.h"
 
 namespace {
 
@@ -44,11 +50,30 @@ int main(int argc, char* argv[]) {
     huestack::ui::RegisterFontSubstitutes();
     QApplication::setWindowIcon(huestack::ui::GameIcon());
 
-    // The game's random source reads the clock, which belongs out here with
-    // the window; the computer player plays the demos and the cheat mode.
+    // The program's parts, each made once. The game's random source reads
+    // the clock, which belongs out here with the window; the computer player
+    // plays the demos and the cheat mode; Exit and Escape end the program at
+    // once.
     huestack::ClockRandom random;
     huestack::ComputerPlayer player;
-    huestack::ui::DroplingMainWindow window({.random = random, .placement = player});
+    huestack::ui::ImmediateExit program;
+    // The boxes and the windows port act on the main window, which is made
+    // last because its game holds them: it links itself to them as it is
+    // built. The boxes go over it and show it as it stands first; the one
+    // score book tells its failures in those boxes, and both the game and
+    // the High Scores window use it.
+    huestack::ui::MainWindowLink mainWindow;
+    huestack::ui::QtDialogs qtBoxes(mainWindow);
+    huestack::ui::BeforeEachBox boxes(qtBoxes, mainWindow);
+    huestack::HighScoreBook book(huestack::ui::DefaultScoreFile(), boxes);
+    huestack::ui::SecondaryWindows windows(mainWindow);
+    huestack::ui::DroplingMainWindow window({.link = mainWindow,
+                                             .random = random,
+                                             .boxes = boxes,
+                                             .windows = windows,
+                                             .program = program,
+                                             .book = book,
+                                             .placement = player});
     window.show();
     return app.exec();
 }

@@ -8,7 +8,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
+
+#include "ui/dropling_main_window.h"
 
 namespace huestack::ui {
 
@@ -81,12 +84,15 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
 
 }  // namespace
 
-QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
+QtDialogs::QtDialogs(QWidget* owner) : owner_([window = QPointer<QWidget>(owner)] { return window.data(); }) {}
+
+QtDialogs::QtDialogs(const MainWindowLink& mainWindow)
+    : owner_([&mainWindow]() -> QWidget* { return mainWindow.Window(); }) {}
 
 QWidget* QtDialogs::Parent() const {
     // A box asked for by a secondary window belongs over that window.
     if (QWidget* active = QApplication::activeWindow()) return active;
-    return owner_.data();
+    return owner_();
 }
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title) {

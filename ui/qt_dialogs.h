@@ -4,13 +4,14 @@
 // icon, over plain text buttons. When a box closes, the keyboard goes to the
 // game's top window (ui/window_order.h).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "game/ports.h"
+#include "ui/main_window_link.h"
 
 namespace huestack::ui {
 
@@ -19,6 +20,8 @@ public:
     // A box goes over the window that is active when it opens, else over
     // `owner`.
     explicit QtDialogs(QWidget* owner);
+    // ... else over the main window, once it is there.
+    explicit QtDialogs(const MainWindowLink& mainWindow);
 
     void ShowMessage(std::string_view text, std::string_view title) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
@@ -28,7 +31,7 @@ public:
 private:
     QWidget* Parent() const;
 
-    QPointer<QWidget> owner_;
+    std::function<QWidget*()> owner_;
 };
 
 }  // namespace huestack::ui

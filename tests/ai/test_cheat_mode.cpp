@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ai/demo_games.h"
-#include "tests/support/scripted_spawns.h"
-#include "scripted_ports.h"
-#include "well_fixture.h"
+#include "ai/placement_chooser.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
+
+using testing::CountingPlayer;
+using testing::TestGame;
 
 // Every block appears in column 3; the colours run through all six so that
 // the chooser has real choices to make.
@@ -17,7 +19,7 @@ std::vector<ScriptedSpawns::Spawn> SpawnsInColumnThree() {
 }
 
 struct CheatGame {
-    CheatGame() : t(SpawnsInColumnThree(), {.dialogs = &dialogs, .placement = &player}) {
+    CheatGame() {
         t.game.Form_Load();
         t.game.mnuStart_Click();
     }
@@ -29,9 +31,10 @@ struct CheatGame {
         }
     }
 
-    TestDialogs dialogs;
-    RecordingPlayer player;
-    WellGame t;
+    ComputerPlayer computer;
+    TestGame t{SpawnsInColumnThree(), computer};
+    testing::TestDialogs& dialogs = t.dialogs;
+    CountingPlayer& player = t.player;
 };
 
 TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
@@ -63,7 +66,7 @@ TEST(CheatMode, AfterYesTheChooserPlacesEveryNewBlockAndLeavesItInRowZero) {
         if (!g.BlockInPlay()) break;
         // Just spawned and placed: in the chosen column, still in row 0.
         ASSERT_FALSE(c.player.calls.empty());
-        const RecordingPlayer::Call& call = c.player.calls.back();
+        const CountingPlayer::Call& call = c.player.calls.back();
         EXPECT_EQ(call.block, g.CurShape);
         EXPECT_EQ(g.FallingBlock().Left, call.chosenColumn * kCellWidth) << "block " << call.block;
         EXPECT_EQ(g.FallingBlock().Top, 0) << "block " << call.block << " was dropped";

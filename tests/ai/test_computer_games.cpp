@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
-#include "tests/support/test_ports.h"
 #include "model_invariants.h"
-#include "scripted_ports.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
@@ -29,9 +29,10 @@ class ComputerGames : public ::testing::TestWithParam<Kind> {};
 TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
     const Kind kind = GetParam();
     SeededRandom random(0);
-    RecordingPlayer player;
-    huestack::testing::TestPorts ports({.random = &random, .placement = &player});
-    DroplingMain game(ports.Game());
+    ComputerPlayer computer;
+    testing::TestGame t(random, computer);
+    DroplingMain& game = t.game;
+    testing::CountingPlayer& player = t.player;
     std::int64_t blocks = 0;
 
     for (int seed = 1; seed <= kind.games; ++seed) {

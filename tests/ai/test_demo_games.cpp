@@ -3,27 +3,30 @@
 #include <functional>
 
 #include "ai/demo_games.h"
+#include "ai/placement_chooser.h"
+#include "game/quiet_ports.h"
 #include "game/random_sources.h"
-#include "scripted_ports.h"
-#include "well_fixture.h"
+#include "tests/support/drawn_well.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
 
+using testing::DrawWell;
+
 constexpr std::int32_t kBestStored = 12345;
 
 struct DemoGame {
-    explicit DemoGame(std::uint64_t seed = 7) : random(seed) {}
+    explicit DemoGame(std::uint64_t seed = 7) : random(seed) { scores.best = kBestStored; }
 
     SeededRandom random;
-    TestDialogs dialogs;
-    FixedHighScores scores{kBestStored};
-    RecordingPlayer player;
-    huestack::testing::TestPorts ports{{.random = &random,
-                              .dialogs = &dialogs,
-                              .highScores = &scores,
-                              .placement = &player}};
-    DroplingMain game{ports.Game()};
+    ComputerPlayer computer;
+    testing::TestGame t{random, computer};
+    DroplingMain& game = t.game;
+    testing::TestDialogs& dialogs = t.dialogs;
+    // A table whose best is fixed and that no score enters.
+    testing::CountingTable& scores = t.table;
+    testing::CountingPlayer& player = t.player;
 
     int TickTimer1(int ticks) {
         int run = 0;
@@ -228,8 +231,8 @@ TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
 TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     SeededRandom random(3);
     ComputerPlayer player;
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(random, player));
+    HeadlessGame headless(random, player);
+    DroplingMain& game = headless.game;
     mnuFastDemo_Click(game);
     EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ai/placement_chooser.h"
-#include "well_fixture.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::ai_testing {
 namespace {
+
+using testing::ColourIndexOf;
+using testing::DrawnWell;
+using testing::DrawWell;
+using testing::LoadWell;
+using testing::TestGame;
 
 // Letters for the wells: B G K Y R W, '.' empty; the rows that matter, the
 // bottom row (15) last.
@@ -133,7 +139,7 @@ constexpr int kSpawnColumn = 3;
 TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     const ChooserCase& c = GetParam();
     ComputerPlayer player;
-    WellGame t({{kSpawnColumn, ColourIndexOf(c.falling)}}, {.placement = &player});
+    TestGame t({{kSpawnColumn, ColourIndexOf(c.falling)}}, player);
     LoadWell(t.game, c.well);
     if (c.removeRunsFirst) {
         t.game.Check4Matches();
@@ -176,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(PlacementRules, ChooserTable, ::testing::ValuesIn(kCase
 
 TEST(Chooser, AFullWellStillGetsAColumnAndTheNextTickEndsTheGame) {
     ComputerPlayer player;
-    WellGame t({{3, ColourIndexOf('B')}}, {.placement = &player});
+    TestGame t({{3, ColourIndexOf('B')}}, player);
     LoadWell(t.game, {"....", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR",
                       "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR"});
     t.game.NextShape();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "tests/support/drawn_well.h"
 
 namespace huestack::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
@@ -69,7 +69,7 @@ TEST(FallingBlock, LandsOnBlackLikeOnAnyColour) {
 TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     TestGame t({{0, ColourIndexOf('B')}});
     t.game.mnuStart_Click();
-    const Rows full = {"....", "R...", "G...", "R...", "G...", "R...", "G...", "R...",
+    const DrawnWell full = {"....", "R...", "G...", "R...", "G...", "R...", "G...", "R...",
                        "G...", "R...", "G...", "R...", "G...", "R...", "G...", "R..."};
     t.Arrange(full);
     t.game.NextShape();
@@ -78,7 +78,7 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     t.game.Timer2.Enabled = true;  // the other timer is left as it was
     t.game.Timer1_Timer();
 
-    EXPECT_EQ(t.Drawn(), ToVector(full));  // the last block is not written in
+    EXPECT_EQ(t.Drawn(), full.Full());  // the last block is not written in
     EXPECT_FALSE(t.game.Timer1.Enabled);
     EXPECT_TRUE(t.game.Timer2.Enabled);
     EXPECT_FALSE(t.game.mnuPause.Visible);

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "game/dropling_main.h"
-#include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
@@ -26,8 +26,8 @@ void PlayOn(DroplingMain& game, int steps) {
 
 TEST(GameState, AMomentPutBackPlaysOnAsTheFirstTime) {
     SeededRandom random(17);
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(random, quiet.placement));
+    TestGame t(random);
+    DroplingMain& game = t.game;
     game.mnuStart_Click();
     PlayOn(game, 60);
     ASSERT_TRUE(game.BlockInPlay());

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
 
 struct MatchCase {
     const char* name;
-    Rows before;
-    Rows after;  // once the five passes of a landing have run
+    DrawnWell before;
+    DrawnWell after;  // once the five passes of a landing have run
     double points;
     MatchTalliesType tallies;
     int threes;
@@ -27,7 +27,7 @@ TEST_P(MatchPass, RemovesScoresAndCountsRunsInScanOrder) {
     const double score = t.game.lblScore.Value();
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) t.game.Check4Matches();
 
-    EXPECT_EQ(t.Drawn(), ToVector(c.after));
+    EXPECT_EQ(t.Drawn(), c.after.Full());
     EXPECT_EQ(t.game.lblScore.Value() - score, c.points);
     EXPECT_EQ(t.game.MatchTallies, c.tallies);
     EXPECT_EQ(t.game.lbl3InARow.Value(), c.threes);
@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A chain of six removals: the five passes of the landing resolve five of
 // them and leave the sixth run standing until the next landing.
 TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
-    const Rows landed = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
+    const DrawnWell landed = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
                          "GK..", "GGB.", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
     // The same well without the blue at (2, 9): the block about to land.
-    const Rows before = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
+    const DrawnWell before = {"....", "....", "....", "....", "....", "G...", "KG..", "KG..",
                          "GK..", "GG..", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
 
     TestGame passes;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 // and says where it must stand.
 struct SidewaysCase {
     const char* name;
-    Rows board;
+    DrawnWell board;
     int spawnColumn;
     int fallRows;  // ticks before the keys
     std::vector<int> keys;
@@ -33,7 +33,7 @@ TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
-const Rows kEmpty = {"...."};
+const DrawnWell kEmpty = {"...."};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SidewaysMoves,

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "game/dropling_main.h"
-#include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "tests/support/scripted_spawns.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
@@ -437,9 +437,9 @@ TEST(ReferenceModel, EveryLandingOfManyGamesIsTheRulesOwn) {
     coverage = {};
     for (std::uint64_t seed = 1; seed <= 160; ++seed) {
         SeededRandom spawns(seed);
-        QuietPorts quiet;
         Player player(seed * 7919, static_cast<double>(seed % 5) / 4.0);  // greed 0 to 1
-        DroplingMain game(quiet.With(spawns, player));
+        TestGame t(spawns, player);
+        DroplingMain& game = t.game;
         ASSERT_EQ(StartGame(game, player), "") << "seed " << seed;
         const std::string failure = PlayToTheEnd(game, player, [&] {
             return std::make_unique<SeededRandom>(spawns);
@@ -458,8 +458,8 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
     ScriptedSpawns spawns({{0, 1}, {1, 1}, {2, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 2}, {3, 2}});
     Player player(1, 0);
     player.keepSpawnColumn = true;
-    QuietPorts quiet;
-    DroplingMain game(quiet.With(spawns, player));
+    TestGame t(spawns, player);
+    DroplingMain& game = t.game;
     ASSERT_EQ(StartGame(game, player), "");
     while (game.CurShape < kInitialPoolSize + 200) {
         ScriptedSpawns random = spawns;
@@ -480,8 +480,8 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         SeededRandom spawns(seed);
         SeededRandom well(seed + 1000);
         Player player(seed, 0.5);
-        QuietPorts quiet;
-        DroplingMain game(quiet.With(spawns, player));
+        TestGame t(spawns, player);
+        DroplingMain& game = t.game;
         game.mnuStart_Click();
         game.DemoOn = true;
         game.DemoFast = true;

@@ -5,42 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
-#include "tests/support/scripted_spawns.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::testing {
 namespace {
-
-// A table that cannot be read: while the game asks for the best score, a
-// box is open and the event loop runs every timer of the game that fires.
-class UnreadableTableWithTicks final : public HighScorePort {
-public:
-    DroplingMain* game = nullptr;
-    int reads = 0;
-    int ticksInsideTheBox = 0;
-    int entryTests = 0;
-
-    void InitHighScoreFile() override {}
-    std::optional<std::int32_t> BestStoredScore() override {
-        ++reads;
-        for (int k = 0; k < 40; ++k) {
-            if (game->Timer1.Fires()) {
-                ++ticksInsideTheBox;
-                game->Timer1_Timer();
-            }
-            if (game->Timer2.Fires()) {
-                ++ticksInsideTheBox;
-                game->Timer2_Timer();
-            }
-        }
-        return std::nullopt;
-    }
-    bool NewHighScore(double) override {
-        ++entryTests;
-        return false;
-    }
-    void UpdateHighScore(bool, double, double) override {}
-};
 
 struct StartCase {
     const char* name;
@@ -54,13 +22,25 @@ class StartAbandoningAGame : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
     const StartCase& c = GetParam();
-    UnreadableTableWithTicks table;
     // Every block spawns in column 0 and nobody moves it.
-    ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    TestDialogs dialogs;
-    QuietPorts quiet;
-    DroplingMain game(GamePorts{spawns, dialogs, quiet.windows, quiet.program, table, quiet.placement});
-    table.game = &game;
+    TestGame t({{0, 1}, {0, 2}});
+    DroplingMain& game = t.game;
+    // A table that cannot be read: while the game asks for the best score, a
+    // box is open and the event loop runs every timer of the game that fires.
+    int ticksInsideTheBox = 0;
+    t.table.best = std::nullopt;
+    t.table.whileReading = [&] {
+        for (int k = 0; k < 40; ++k) {
+            if (game.Timer1.Fires()) {
+                ++ticksInsideTheBox;
+                game.Timer1_Timer();
+            }
+            if (game.Timer2.Fires()) {
+                ++ticksInsideTheBox;
+                game.Timer2_Timer();
+            }
+        }
+    };
 
     game.StartGame(c.abandoned);
     // Column 0 full up to row 1: the abandoned game's next tick is its game over.
@@ -71,10 +51,10 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
 
     game.StartGame(c.started);
 
-    EXPECT_EQ(table.reads, 2);
-    EXPECT_EQ(table.ticksInsideTheBox, 0);
-    EXPECT_EQ(table.entryTests, 0) << "the abandoned game reached its game over";
-    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes.front().text;
+    EXPECT_EQ(t.table.reads, 2);
+    EXPECT_EQ(ticksInsideTheBox, 0);
+    EXPECT_EQ(t.table.entryTests, 0) << "the abandoned game reached its game over";
+    EXPECT_TRUE(t.dialogs.boxes.empty()) << t.dialogs.boxes.front().text;
     EXPECT_EQ(game.CurShape, 2);
     EXPECT_TRUE(game.BlockInPlay());
     EXPECT_EQ(game.lblScore.Text(), "0");

@@ -18,17 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_ports.h"
 #include "game/dropling_main.h"
-#include "game/random_sources.h"
-#include "tests/support/scripted_spawns.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
-#include "answering_boxes.h"
+#include "book_game.h"
 #include "child_run.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::reliability {
 namespace {
@@ -36,6 +34,8 @@ namespace {
 using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
+using testing::ScriptedDialogs;
+using testing::TestDialogs;
 using testing::WriteBytes;
 
 std::vector<HighScoreRecord> RunEntries(std::int32_t first, int count) {
@@ -101,7 +101,7 @@ TEST_F(FullFileSystem, TheSortKeepsTheOldTableAndTellsThePlayerOnce) {
     const Bytes before = BytesOf(RunEntries(100, 11));
     WriteBytes(path_, before);
     Fill();
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
 
     const auto table = book.LoadTopTen();
@@ -110,15 +110,15 @@ TEST_F(FullFileSystem, TheSortKeepsTheOldTableAndTellsThePlayerOnce) {
     book.LoadTopTen();
     EXPECT_EQ(ReadBytes(path_), before);
     EXPECT_EQ(Strays(folder_, path_, filler_), std::vector<std::string>{}) << "the half-written table is left";
-    ASSERT_EQ(boxes.messages.size(), 1u) << "the same failure twice in a row is told once";
-    EXPECT_TRUE(TellsOfAFullDisk(boxes.messages[0], path_)) << boxes.messages[0];
+    ASSERT_EQ(boxes.MessageTexts().size(), 1u) << "the same failure twice in a row is told once";
+    EXPECT_TRUE(TellsOfAFullDisk(boxes.MessageTexts()[0], path_)) << boxes.MessageTexts()[0];
 
     MakeRoom();
     ASSERT_TRUE(book.LoadTopTen().has_value());
     const TableCheck after = CheckRunTable(ReadBytes(path_));
     EXPECT_EQ(after.problem, "");
     EXPECT_EQ(after.records, 10u);
-    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.MessageTexts().size(), 1u);
 }
 
 TEST_F(FullFileSystem, AnEntryThatNeedsANewPageIsRefusedWholeAndAlwaysTold) {
@@ -128,13 +128,14 @@ TEST_F(FullFileSystem, AnEntryThatNeedsANewPageIsRefusedWholeAndAlwaysTold) {
     ASSERT_EQ(before.size(), 4092u);
     WriteBytes(path_, before);
     Fill();
-    Boxes boxes;
+    TestDialogs boxes;
+    boxes.textAnswers = {"Zed", "Zed", "Zed"};
     HighScoreBook book(path_, boxes);
 
     for (int game = 0; game < 2; ++game) book.UpdateHighScore(false, 5000, 3);
     EXPECT_EQ(ReadBytes(path_), before) << "a part of the entry stayed behind";
-    ASSERT_EQ(boxes.messages.size(), 2u) << "a lost entry is told every time";
-    EXPECT_TRUE(TellsOfAFullDisk(boxes.messages[1], path_)) << boxes.messages[1];
+    ASSERT_EQ(boxes.MessageTexts().size(), 2u) << "a lost entry is told every time";
+    EXPECT_TRUE(TellsOfAFullDisk(boxes.MessageTexts()[1], path_)) << boxes.MessageTexts()[1];
 
     MakeRoom();
     book.UpdateHighScore(false, 5000, 3);
@@ -145,12 +146,12 @@ TEST_F(FullFileSystem, ClearScoresKeepsTheTableWhenTheBlankOneCannotBeWritten) {
     const Bytes before = BytesOf(RunEntries(100, 10));
     WriteBytes(path_, before);
     Fill();
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
 
     EXPECT_FALSE(book.ClearScores());
     EXPECT_EQ(ReadBytes(path_), before);
-    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.MessageTexts().size(), 1u);
     MakeRoom();
     EXPECT_TRUE(book.ClearScores());
     EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank()}));
@@ -158,7 +159,7 @@ TEST_F(FullFileSystem, ClearScoresKeepsTheTableWhenTheBlankOneCannotBeWritten) {
 
 TEST_F(FullFileSystem, AFirstStartOnAFullDiskShowsZeroAndTheNextStartMakesTheBlankRecord) {
     Fill();
-    Boxes boxes;
+    TestDialogs boxes;
     {
         HighScoreBook book(path_, boxes);
         EXPECT_EQ(book.BestStoredScore(), 0);
@@ -166,7 +167,7 @@ TEST_F(FullFileSystem, AFirstStartOnAFullDiskShowsZeroAndTheNextStartMakesTheBla
         EXPECT_EQ(book.BestStoredScore(), 0) << "an empty table is no failure";
     }
     EXPECT_EQ(ReadBytes(path_), Bytes{}) << "nothing half-written";
-    EXPECT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.MessageTexts().size(), 1u);
 
     MakeRoom();
     HighScoreBook book(path_, boxes);
@@ -195,20 +196,22 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
     const Bytes before = BytesOf(RunEntries(100, 4));
     WriteBytes(path_, before);
     const std::string problem = WithoutWritePermission(folder_, [&]() -> std::string {
-        Boxes boxes;
+        // The score makes the top ten: the player names the entry.
+        ScriptedDialogs boxes;
+        boxes.textAnswers = {"Zed"};
         HighScoreBook book(path_, boxes);
-        // Blocks that all fall into column 0 and never match: game over at
-        // the sixteenth.
-        ScriptedSpawns spawns({{0, 1}, {0, 2}});
-        huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
-        DroplingMain game(ports.Game());
+        // Game over at the sixteenth block.
+        BookGame played(book, boxes);
+        DroplingMain& game = played.game;
         game.Form_Load();
         if (game.lblHighScore.Value() <= 0) return "the best score was not read";
         game.mnuStart_Click();
         for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
         if (game.BlockInPlay() || game.Timer1.Fires()) return "the game did not end";
-        if (boxes.messages.size() != 1) return std::to_string(boxes.messages.size()) + " boxes, not one";
-        const std::string& told = boxes.messages[0];
+        if (!boxes.complaints.empty()) return boxes.complaints.front();
+        const std::vector<std::string> messages = boxes.MessageTexts();
+        if (messages.size() != 1) return std::to_string(messages.size()) + " boxes, not one";
+        const std::string& told = messages[0];
         if (told.find(path_.string()) == std::string::npos || told.find("Permission denied") == std::string::npos) {
             return "the box does not name the file and the reason: " + told;
         }
@@ -225,13 +228,14 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
 
 TEST_F(ReadOnlyFolder, AMissingFileIsToldOnceAndTheBestScoreIsZero) {
     const std::string problem = WithoutWritePermission(folder_, [&]() -> std::string {
-        Boxes boxes;
+        ScriptedDialogs boxes;
         HighScoreBook book(path_, boxes);
         if (book.BestStoredScore().has_value()) return "a file that cannot be made gave a best score";
         book.InitHighScoreFile();
         if (book.NewHighScore(500)) return "a score entered a table that cannot be read";
-        if (boxes.messages.size() != 1) return std::to_string(boxes.messages.size()) + " boxes, not one";
-        if (boxes.messages[0].find("Permission denied") == std::string::npos) return "told: " + boxes.messages[0];
+        const std::vector<std::string> messages = boxes.MessageTexts();
+        if (messages.size() != 1) return std::to_string(messages.size()) + " boxes, not one";
+        if (messages[0].find("Permission denied") == std::string::npos) return "told: " + messages[0];
         return {};
     });
     if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
@@ -260,7 +264,7 @@ TEST_F(KilledRewrite, KeepsTheOldTableAndTheNextRewriteLeavesNoStrayFile) {
     WriteBytes(path_, before);
     testing::ChildProcess child([&] {
         static DyingWriter dying;
-        Boxes boxes;
+        ScriptedDialogs boxes;
         HighScoreBook book(HighScoreFile(path_, dying), boxes);
         book.LoadTopTen();
     });
@@ -269,7 +273,7 @@ TEST_F(KilledRewrite, KeepsTheOldTableAndTheNextRewriteLeavesNoStrayFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the rewrite was not cut short";
     EXPECT_EQ(ReadBytes(path_), before) << "the table is not whole after the kill";
 
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
     ASSERT_TRUE(book.LoadTopTen().has_value());
     EXPECT_EQ(CheckRunTable(ReadBytes(path_)).records, 10u);

@@ -15,16 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "book_game.h"
 #include "child_run.h"
 #include "game/dropling_main.h"
-#include "game/random_sources.h"
-#include "tests/support/scripted_spawns.h"
-#include "tests/support/test_ports.h"
 #include "scores/high_score_book.h"
 #include "scores/record_file.h"
-#include "answering_boxes.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::reliability {
 namespace {
@@ -33,6 +31,8 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
+using testing::ScriptedDialogs;
+using testing::TestDialogs;
 using testing::WriteBytes;
 
 std::vector<HighScoreRecord> Entries(std::initializer_list<std::int32_t> scores) {
@@ -61,11 +61,12 @@ Seen Look(const fs::path& path) {
 }
 
 // A game played to its end in column 0, as at start-up and game over: the
-// best score, the blank record, the top-ten test, and the High Scores window.
-std::string PlayOneGame(HighScoreBook& book, Boxes& boxes) {
-    ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
-    DroplingMain game(ports.Game());
+// best score, the blank record, the top-ten test (and the name, where the
+// score makes the table), and the High Scores window.
+std::string PlayOneGame(HighScoreBook& book, ScriptedDialogs& boxes) {
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
+    boxes.textAnswers = {"Zed"};
     game.Form_Load();
     game.mnuStart_Click();
     for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
@@ -96,13 +97,14 @@ TEST_P(ScoreFileIsNoTable, TheGameGoesOnAfterOneBoxAndThePathIsLeftAsItWas) {
     const std::vector<std::string> namesBefore = NamesIn(folder_);
 
     const std::string problem = InChild({}, [&]() -> std::string {
-        Boxes boxes;
+        ScriptedDialogs boxes;
         HighScoreBook book(path_, boxes);
         if (const std::string played = PlayOneGame(book, boxes); !played.empty()) return played;
+        if (!boxes.complaints.empty()) return boxes.complaints.front();
         // The game's own "Better luck next time..." box comes at game over;
         // the file's trouble is told once, at start-up.
         std::vector<std::string> told;
-        for (const std::string& text : boxes.messages) {
+        for (const std::string& text : boxes.MessageTexts()) {
             if (text.find("high-score file") != std::string::npos) told.push_back(text);
         }
         if (told.size() != 1) return std::to_string(told.size()) + " boxes about the file, not one";
@@ -153,11 +155,11 @@ TEST_F(LargestScoreFile, TheLargestFileTheGameCouldWriteIsStillRead) {
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     WriteBytes(path_, bytes);
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
     EXPECT_EQ(book.BestStoredScore(), 5000);
     ASSERT_TRUE(book.LoadTopTen().has_value());
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+    EXPECT_EQ(boxes.MessageTexts(), std::vector<std::string>{});
     EXPECT_EQ(CheckRunTable(ReadBytes(path_)).records, 10u);
 }
 
@@ -185,11 +187,11 @@ TEST_P(TableAtItsBound, StaysReadableAfterAGameOverThatMakesTheTopTen) {
     for (std::uintmax_t k = 1; k < c.records; ++k) bytes.insert(bytes.end(), blank.begin(), blank.end());
     WriteBytes(path_, bytes);
 
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
     ASSERT_EQ(PlayOneGame(book, boxes), "");
     std::vector<std::string> told;
-    for (const std::string& text : boxes.messages) {
+    for (const std::string& text : boxes.MessageTexts()) {
         if (text.find("high-score file") != std::string::npos) told.push_back(text);
     }
     if (c.told == nullptr) {
@@ -202,12 +204,12 @@ TEST_P(TableAtItsBound, StaysReadableAfterAGameOverThatMakesTheTopTen) {
 
     // The next start reads the table and says nothing about it.
     if (c.kept == 10) {
-        Boxes again;
+        TestDialogs again;
         HighScoreBook nextStart(path_, again);
-        huestack::testing::TestPorts ports({.dialogs = &again, .highScores = &nextStart});
-        DroplingMain game(ports.Game());
+        BookGame next(nextStart, again);
+        DroplingMain& game = next.game;
         game.Form_Load();
-        EXPECT_EQ(again.messages, std::vector<std::string>{});
+        EXPECT_EQ(again.boxes.size(), 0u);
         EXPECT_EQ(game.lblHighScore.Text(), "5000");
         const std::vector<HighScoreRecord> table = HighScoreFile(path_).Read().records;
         EXPECT_EQ(table.front().PlayerNameText().substr(0, 3), "Ann");
@@ -246,7 +248,8 @@ TEST_P(LinkedScoreFile, EveryChangeActsOnTheFileTheLinkNames) {
         EXPECT_EQ(testing::NamesIn(elsewhere), std::vector<std::string>{"kept.dat"}) << "a stray file";
     };
 
-    Boxes boxes;
+    TestDialogs boxes;
+    boxes.textAnswers = {"Zed", "Zed"};
     HighScoreBook book(path_, boxes);
     book.UpdateHighScore(false, 900, 3);
     EXPECT_EQ(fs::file_size(table), 3 * kRecordSize);
@@ -263,7 +266,7 @@ TEST_P(LinkedScoreFile, EveryChangeActsOnTheFileTheLinkNames) {
     ASSERT_TRUE(book.ClearScores());
     EXPECT_EQ(ReadBytes(table), BytesOf({HighScoreRecord::Blank()}));
     stillALink();
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+    EXPECT_EQ(boxes.MessageTexts(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, LinkedScoreFile,
@@ -278,13 +281,13 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheModeOfTheFileItReplaces) {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0604)}) {
         WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
         fs::permissions(path_, mode);
-        Boxes boxes;
+        TestDialogs boxes;
         HighScoreBook book(path_, boxes);
         ASSERT_TRUE(book.LoadTopTen().has_value());
         EXPECT_EQ(fs::status(path_).permissions(), mode) << "after the High Scores window";
         ASSERT_TRUE(book.ClearScores());
         EXPECT_EQ(fs::status(path_).permissions(), mode) << "after Clear Scores";
-        EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+        EXPECT_EQ(boxes.boxes.size(), 0u);
     }
 }
 
@@ -298,7 +301,7 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheOwnerWhereTheSystemLetsIt) {
     WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
     ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
     fs::permissions(path_, fs::perms(0640));
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
     ASSERT_TRUE(book.LoadTopTen().has_value());
     struct stat status {};
@@ -313,11 +316,13 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheOwnerWhereTheSystemLetsIt) {
     fs::permissions(path_, fs::perms(0666));
     fs::permissions(folder_, fs::perms(0777));
     const std::string problem = InChild({.asOrdinaryUser = true, .reach = folder_}, [&]() -> std::string {
-        Boxes quiet;
+        ScriptedDialogs quiet;
+        quiet.textAnswers = {"Zed"};
         HighScoreBook theirs(path_, quiet);
         theirs.UpdateHighScore(false, 1000, 2);
         if (!theirs.LoadTopTen()) return "the table was not shown";
-        if (!quiet.messages.empty()) return "told: " + quiet.messages.front();
+        if (!quiet.complaints.empty()) return quiet.complaints.front();
+        if (!quiet.Messages().empty()) return "told: " + quiet.Messages().front().text;
         return {};
     });
     if (problem.starts_with(kNobodyCannotReach)) GTEST_SKIP() << problem;
@@ -339,14 +344,16 @@ TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {
     const Bytes bytes = ReadBytes(path_);
 
     const std::string problem = InChild({.asOrdinaryUser = true, .reach = folder_}, [&]() -> std::string {
-        Boxes boxes;
+        ScriptedDialogs boxes;
+        boxes.textAnswers = {"Zed"};
         HighScoreBook book(path_, boxes);
         book.UpdateHighScore(false, 1000, 2);
         const std::optional<TopTenTable> table = book.LoadTopTen();
         if (!table || table->Top.front().Score != 900) return "the table was not shown as it stands";
         if (book.ClearScores()) return "Clear Scores reported success";
-        if (boxes.messages.empty()) return "no box";
-        for (const std::string& text : boxes.messages) {
+        if (!boxes.complaints.empty()) return boxes.complaints.front();
+        if (boxes.Messages().empty()) return "no box";
+        for (const std::string& text : boxes.MessageTexts()) {
             if (text.find("could not be written: Permission denied") == std::string::npos) return "told: " + text;
         }
         return {};
@@ -366,7 +373,7 @@ TEST_F(NoHomeFolder, OneBoxSaysSoAndTheGamePlaysOnWithoutATable) {
     // Working in an empty folder shows that nothing is made "here" instead.
     const fs::path before = fs::current_path();
     fs::current_path(folder_);
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(fs::path(), boxes);
     const std::string played = PlayOneGame(book, boxes);
     const bool cleared = book.ClearScores();
@@ -375,8 +382,8 @@ TEST_F(NoHomeFolder, OneBoxSaysSoAndTheGamePlaysOnWithoutATable) {
     EXPECT_FALSE(cleared);
     // Start-up, the entry test and the High Scores window say it once; the
     // game over's own box follows; Clear Scores, asked for, is answered.
-    EXPECT_EQ(boxes.messages, (std::vector<std::string>{kNoHomeFolderMessage, "Better luck next time...",
-                                                        kNoHomeFolderMessage}));
+    EXPECT_EQ(boxes.MessageTexts(), (std::vector<std::string>{kNoHomeFolderMessage, "Better luck next time...",
+                                                              kNoHomeFolderMessage}));
     EXPECT_EQ(testing::NamesIn(folder_), std::vector<std::string>{}) << "a file was made in the working folder";
 }
 

@@ -25,25 +25,14 @@
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::reliability {
 namespace {
 
 // What the child writes on the pipe besides the scores it has stored.
 constexpr std::int32_t kRefused = -1;  // a higher score than all did not enter
-constexpr std::int32_t kTold = -2;     // the book showed a failure box
-
-// Names every entry after its score, as the table check expects.
-class NamingDialogs final : public DialogPort {
-public:
-    std::int32_t score = 0;
-    int messages = 0;
-    void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override {
-        return RunName(score);
-    }
-};
+constexpr std::int32_t kTold = -2;     // the book showed a failure box, or asked what it should not
 
 void Report(int fd, std::int32_t value) {
     // Four bytes to a pipe arrive whole or not at all.
@@ -55,24 +44,26 @@ void Report(int fd, std::int32_t value) {
 // game over, each score higher than the last, each followed by the High
 // Scores window's sort and trim. It never returns; the parent kills it.
 [[noreturn]] void StoreScoresForEver(const std::filesystem::path& path, int fd, std::int32_t first) {
-    NamingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     HighScoreBook book(path, dialogs);
     book.BestStoredScore();
     book.InitHighScoreFile();
     for (std::int32_t score = first;; ++score) {
-        dialogs.score = score;
         if (!book.NewHighScore(score)) {
             Report(fd, kRefused);
             ::_exit(3);
         }
+        // Every entry is named after its score, as the table check expects.
+        dialogs.textAnswers = {RunName(score)};
         book.UpdateHighScore(false, score, RunLevel(score));
-        if (dialogs.messages != 0) {
+        if (!dialogs.Messages().empty() || !dialogs.complaints.empty()) {
             Report(fd, kTold);
             ::_exit(4);
         }
+        dialogs.boxes.clear();
         Report(fd, score);
         book.LoadTopTen();
-        if (dialogs.messages != 0) {
+        if (!dialogs.boxes.empty()) {
             Report(fd, kTold);
             ::_exit(4);
         }
@@ -91,9 +82,9 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
     {
         // The program has started once: a kill in the very first start-up
         // could leave an empty file, which the next start-up mends.
-        NamingDialogs dialogs;
+        testing::TestDialogs dialogs;
         HighScoreBook(path_, dialogs).InitHighScoreFile();
-        ASSERT_EQ(dialogs.messages, 0);
+        ASSERT_EQ(dialogs.boxes.size(), 0u);
     }
 
     for (std::int64_t round = 0; round < settings.kills; ++round) {
@@ -162,7 +153,7 @@ TEST_F(ScoreFileKills, NoReportedScoreIsLostAndTheTableStaysWhole) {
         return count;
     };
     const std::size_t lastKillLeft = strays();
-    NamingDialogs dialogs;
+    testing::TestDialogs dialogs;
     ASSERT_TRUE(HighScoreBook(path_, dialogs).LoadTopTen().has_value());
     const std::size_t litter = strays();
     EXPECT_EQ(litter, 0u) << "the next sort left the new tables of killed rewrites in the folder";

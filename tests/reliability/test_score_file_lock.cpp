@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "answering_boxes.h"
+#include "book_game.h"
 #include "lock_holder.h"
 #include "game/dropling_main.h"
 #include "scores/high_score_book.h"
@@ -24,8 +24,7 @@
 #include "scores/shown_path.h"
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
-#include "tests/support/scripted_spawns.h"
-#include "tests/support/test_ports.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::reliability {
 namespace {
@@ -34,6 +33,7 @@ namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::BytesOf;
 using testing::ReadBytes;
+using testing::TestDialogs;
 using testing::WriteBytes;
 
 // Wall and CPU time of one step, for the figures: the wait sleeps, so its
@@ -72,9 +72,9 @@ protected:
     }
 
     // The one box about the file, or what else was shown.
-    std::string OneBoxInUse(const Boxes& boxes) const {
+    std::string OneBoxInUse(const TestDialogs& boxes) const {
         std::vector<std::string> told;
-        for (const std::string& text : boxes.messages) {
+        for (const std::string& text : boxes.MessageTexts()) {
             if (text.find("high-score file") != std::string::npos) told.push_back(text);
         }
         if (told.size() != 1) return std::to_string(told.size()) + " boxes about the file, not one";
@@ -98,11 +98,10 @@ void PlayToGameOver(DroplingMain& game) {
 TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
     const LockHolder holder(folder_);
     ASSERT_TRUE(holder.Locked());
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
-    ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
-    DroplingMain game(ports.Game());
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
 
     const Took start = Timed([&] { game.Form_Load(); });
     Report("a first start", start);
@@ -112,8 +111,8 @@ TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
 
     // The game plays on, with no table to enter into.
     PlayToGameOver(game);
-    ASSERT_FALSE(boxes.messages.empty());
-    EXPECT_EQ(boxes.messages.back(), "Better luck next time...");
+    ASSERT_FALSE(boxes.MessageTexts().empty());
+    EXPECT_EQ(boxes.MessageTexts().back(), "Better luck next time...");
     EXPECT_TRUE(ReadBytes(path_).empty()) << "the blank record was written past the lock";
 }
 
@@ -122,14 +121,14 @@ TEST_F(HeldLock, AStartWithATableNeitherWaitsNorTells) {
     WriteBytes(path_, table);
     const LockHolder holder(folder_);
     ASSERT_TRUE(holder.Locked());
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
-    huestack::testing::TestPorts ports({.dialogs = &boxes, .highScores = &book});
-    DroplingMain game(ports.Game());
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
 
     const Took start = Timed([&] { game.Form_Load(); });
     Report("a start with a table", start);
-    EXPECT_EQ(boxes.messages, std::vector<std::string>{});
+    EXPECT_EQ(boxes.boxes.size(), 0u);
     EXPECT_EQ(game.lblHighScore.Text(), "5000");
     EXPECT_EQ(ReadBytes(path_), table);
     EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other copy though it had nothing to write";
@@ -138,13 +137,14 @@ TEST_F(HeldLock, AStartWithATableNeitherWaitsNorTells) {
 TEST_F(HeldLock, AGameOverTellsOnceShowsTheTableAndLeavesTheFileAsItWas) {
     const Bytes table = BytesOf(Table());
     WriteBytes(path_, table);
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
-    ScriptedSpawns spawns({{0, 1}, {0, 2}});
-    huestack::testing::TestPorts ports({.random = &spawns, .dialogs = &boxes, .highScores = &book});
-    DroplingMain game(ports.Game());
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
     game.Form_Load();
-    ASSERT_EQ(boxes.messages, std::vector<std::string>{});
+    ASSERT_EQ(boxes.boxes.size(), 0u);
+    // The score makes the top ten: the player names the entry.
+    boxes.textAnswers = {"Zed"};
 
     const LockHolder holder(folder_);
     ASSERT_TRUE(holder.Locked());
@@ -171,7 +171,7 @@ TEST_F(HeldLock, ClearScoresSaysSoAndKeepsTheTable) {
     WriteBytes(path_, table);
     const LockHolder holder(folder_);
     ASSERT_TRUE(holder.Locked());
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
 
     bool cleared = true;
@@ -184,12 +184,12 @@ TEST_F(HeldLock, ClearScoresSaysSoAndKeepsTheTable) {
 
     // Asked again, it is told again: the player asked for it.
     EXPECT_FALSE(book.ClearScores());
-    EXPECT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.MessageTexts().size(), 2u);
 }
 
 TEST_F(HeldLock, OnceTheOtherCopyLetsGoTheNextChangeGoesThrough) {
     WriteBytes(path_, BytesOf(Table()));
-    Boxes boxes;
+    TestDialogs boxes;
     HighScoreBook book(path_, boxes);
     {
         const LockHolder holder(folder_);

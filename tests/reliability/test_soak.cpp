@@ -11,15 +11,20 @@
 
 #include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
-#include "tests/support/test_ports.h"
 #include "game/random_sources.h"
 #include "game_checks.h"
-#include "game_ports.h"
 #include "long_game_player.h"
 #include "run_settings.h"
+#include "tests/support/test_game.h"
 
 namespace huestack::reliability {
 namespace {
+
+using testing::CountingPlayer;
+using testing::CountingTable;
+using testing::CountingWindows;
+using testing::TestDialogs;
+using testing::TestGame;
 
 // A demo of slow blocks takes at most 16 ticks a block; no game of this
 // model reaches a hundred thousand blocks.
@@ -56,25 +61,30 @@ struct Ending {
     friend bool operator==(const Ending&, const Ending&) = default;
 };
 
+// The game over's "Better luck next time..." boxes among those kept.
+std::size_t BetterLuck(const TestDialogs& dialogs) {
+    std::size_t count = 0;
+    for (const std::string& text : dialogs.MessageTexts()) count += text == "Better luck next time...";
+    return count;
+}
+
 // Plays one demo to its end; empty text when everything held throughout.
 class DemoSoak {
 public:
-    DemoSoak()
-        : player_(computer_),
-          ports_({.random = &random_,
-                  .dialogs = &dialogs_,
-                  .windows = &windows_,
-                  .highScores = &table_,
-                  .placement = &player_}),
-          game_(ports_.Game()) {}
+    // Every second game enters the table.
+    DemoSoak() {
+        table_.enters = [this](double) { return table_.entryTests % 2 == 0; };
+    }
 
     std::string Play(std::uint64_t seed, bool fast, Figures& figures) {
         random_ = SeededRandom(seed);
         const int testsBefore = table_.entryTests;
         const int entriesBefore = table_.entries;
-        const int luckBefore = dialogs_.betterLuck;
-        const int windowsBefore = windows_.highScores;
-        const std::int64_t placedBefore = player_.placed;
+        // What the game asks of the boxes, the windows and the player is
+        // kept for this game only.
+        dialogs_.boxes.clear();
+        windows_.opened.clear();
+        player_.calls.clear();
 
         if (fast) {
             mnuFastDemo_Click(game_);
@@ -100,12 +110,15 @@ public:
         if (game_.mnuPause.Visible) return "the Pause item is shown after a demo";
         if (table_.entryTests - testsBefore != 1) return "the game over tested the score " +
                                                          std::to_string(table_.entryTests - testsBefore) + " times";
-        if ((table_.entries - entriesBefore) + (dialogs_.betterLuck - luckBefore) != 1) {
+        if ((table_.entries - entriesBefore) + static_cast<int>(BetterLuck(dialogs_)) != 1 ||
+            dialogs_.boxes.size() != BetterLuck(dialogs_)) {
             return "the game over stored an entry or wished better luck other than once";
         }
-        if (windows_.highScores - windowsBefore != 1) return "the High Scores window was not shown once";
-        if (player_.placed - placedBefore != blocks) {
-            return std::to_string(player_.placed - placedBefore) + " placings for " + std::to_string(blocks) + " blocks";
+        if (windows_.opened != std::vector<std::string>{"High Scores", "Sub Totals"}) {
+            return "the High Scores window was not shown once";
+        }
+        if (static_cast<std::int64_t>(player_.calls.size()) != blocks) {
+            return std::to_string(player_.calls.size()) + " placings for " + std::to_string(blocks) + " blocks";
         }
         if (fast && ticks != blocks) return std::to_string(ticks) + " ticks for " + std::to_string(blocks) + " fast blocks";
 
@@ -133,13 +146,13 @@ private:
     }
 
     SeededRandom random_{0};
-    CountingDialogs dialogs_;
-    CountingWindows windows_;
-    CountingTable table_;
     ComputerPlayer computer_;
-    CountingPlayer player_;
-    huestack::testing::TestPorts ports_;
-    DroplingMain game_;
+    TestGame t_{random_, computer_};
+    TestDialogs& dialogs_ = t_.dialogs;
+    CountingWindows& windows_ = t_.windows;
+    CountingTable& table_ = t_.table;
+    CountingPlayer& player_ = t_.player;
+    DroplingMain& game_ = t_.game;
     std::int64_t checks_ = 0;
     Ending ending_;
 };
@@ -185,20 +198,13 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         const std::uint64_t seed = static_cast<std::uint64_t>(settings.firstSeed + n);
         SCOPED_TRACE("long game of seed " + std::to_string(seed));
         SeededRandom random(seed);
-        CountingDialogs dialogs(/*yes=*/true);
-        CountingWindows windows;
-        CountingTable table;
         LongGamePlayer placer(random);
-        CountingPlayer player(placer);
-        huestack::testing::TestPorts ports({.random = &random,
-                                            .dialogs = &dialogs,
-                                            .windows = &windows,
-                                            .highScores = &table,
-                                            .placement = &player});
-        DroplingMain game(ports.Game());
+        TestGame t(random, placer);
+        DroplingMain& game = t.game;
         std::mt19937_64 hands(seed);
 
         game.mnuStart_Click();
+        t.dialogs.yesNoAnswers = {true};
         game.Command1_KeyPress(kKeyCheat);
         ASSERT_TRUE(game.CheatOn);
         ASSERT_TRUE(game.Timer1.Fires()) << "the cheat question leaves the game running";
@@ -227,10 +233,9 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         ASSERT_FALSE(game.BlockInPlay());
         EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
         EXPECT_GT(static_cast<std::int64_t>(game.TheWell().Shape().size()), blocks + 1) << "the pool holds every block";
-        EXPECT_EQ(table.entryTests, 1);
-        EXPECT_EQ(windows.highScores, 1);
-        EXPECT_EQ(windows.subTotals, 1);
-        EXPECT_EQ(dialogs.questions, 1) << "the cheat question is asked once, switching off asks nothing";
+        EXPECT_EQ(t.table.entryTests, 1);
+        EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
+        EXPECT_EQ(t.dialogs.Questions().size(), 1u) << "the cheat question is asked once, switching off asks nothing";
         ++figures.games;
         ++figures.gameOvers;
         figures.blocks += blocks;

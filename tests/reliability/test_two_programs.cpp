@@ -20,28 +20,20 @@
 #include "table_check.h"
 #include "tests/scores/score_fixtures.h"
 #include "tests/support/child_process.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack::reliability {
 namespace {
 
-class NameAfterScore final : public DialogPort {
-public:
-    std::int32_t score = 0;
-    int messages = 0;
-    void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-    bool AskYesNo(std::string_view, std::string_view) override { return false; }
-    std::string AskText(std::string_view, std::string_view, std::string_view) override { return RunName(score); }
-};
-
 class TwoPrograms : public testing::ScoreFolderTest {};
 
 TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
-    NameAfterScore player;
+    testing::TestDialogs player;
     HighScoreBook(path_, player).InitHighScoreFile();
     // The other program sorts until it is killed, at the latest when the
     // test leaves, whichever way.
     testing::ChildProcess sorter([&] {
-        NameAfterScore quiet;
+        testing::ScriptedDialogs quiet;
         HighScoreBook book(path_, quiet);
         for (;;) book.LoadTopTen();
     });
@@ -51,7 +43,8 @@ TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
     std::vector<std::int32_t> lost;
     constexpr int kEntries = 200;
     for (std::int32_t score = 1000; score < 1000 + kEntries; ++score) {
-        player.score = score;
+        // Each entry is named after its score, as the table check expects.
+        player.textAnswers = {RunName(score)};
         book.UpdateHighScore(false, score, RunLevel(score));
         // Long enough for a sort that was under way to finish.
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -61,7 +54,7 @@ TEST_F(TwoPrograms, AnEntryIsNotUndoneByTheOtherProgramsSort) {
     }
     sorter.Kill();
 
-    EXPECT_EQ(player.messages, 0);
+    EXPECT_EQ(player.MessageTexts(), std::vector<std::string>{});
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << kEntries
                               << " entries, each the best score of all, were undone by the other program's sort "
                                  "(it read the table before the entry and wrote it back after), the first "

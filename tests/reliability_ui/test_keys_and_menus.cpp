@@ -27,20 +27,21 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "scores/high_score_entry.h"
 #include "scores/score_table.h"
 #include "tests/reliability/game_checks.h"
+#include "tests/support/test_window.h"
 #include "ui/dropling_main_window.h"
 
 using huestack::DroplingMain;
 using huestack::HighScoreRecord;
+using huestack::testing::ScriptedDialogs;
 using huestack::ui::DroplingMainWindow;
 
 namespace {
@@ -92,31 +93,10 @@ constexpr const char* kStateNames[kStateCount] = {
     "after game over", "in the cheat question", "at game over with the name box open",
     "at game over with the demo question open", "in the about box", "in the Clear Scores question"};
 
-class Driver;
-
-// Every box of the game, answered at random; the game's ticks go on inside
-// a box for as long as a timer runs.
-class RandomBoxes final : public huestack::DialogPort {
-public:
-    explicit RandomBoxes(Driver& driver) : driver_(driver) {}
-    void ShowMessage(std::string_view text, std::string_view title) override;
-    bool AskYesNo(std::string_view text, std::string_view title) override;
-    std::string AskText(std::string_view prompt, std::string_view title, std::string_view defaultText) override;
-
-private:
-    Driver& driver_;
-};
-
-class RecordedEnd final : public huestack::ProgramPort {
-public:
-    int ends = 0;
-    void EndProgram() override { ++ends; }
-};
-
 class Driver : public QObject {
 public:
     Driver(const std::filesystem::path& scoreFile, std::uint64_t seed)
-        : path_(scoreFile), pick_(seed), random_(seed), boxes_(*this) {
+        : path_(scoreFile), pick_(seed), random_(seed) {
         qApp->installEventFilter(this);
         Start();
     }
@@ -132,15 +112,64 @@ public:
     long long gameOvers = 0;
     long long entries = 0;
     long long restarts = 0;
-    long long ends() const { return end_.ends; }
+    long long ends() const { return endsBefore_ + parts_->program.ends; }
 
     void RunSequence(int length) {
         for (int i = 0; i < length && failure_.empty(); ++i) Step();
     }
     const std::string& Failure() const { return failure_; }
 
-    // --- Used by the boxes ----------------------------------------------------
-    std::mt19937_64& Pick() { return pick_; }
+    // --- The boxes -----------------------------------------------------------
+    // Every box of the game is answered at random; the game's ticks go on
+    // inside a box for as long as a timer runs. The answer goes into the
+    // boxes' queue just before they take it.
+    void WhileOpen(ScriptedDialogs::Box& box) {
+        if (box.kind == "message") {
+            if (box.text == "Better luck next time...") GameOverBox();
+            if (box.title == huestack::ui::kAboutTitle) SawBox(kInAboutBox);
+            WhileABoxIsOpen();
+        } else if (box.kind == "yesno") {
+            const bool yes = pick_() % 2 == 0;
+            AskedYesNo(box, yes);
+            WhileABoxIsOpen();
+            parts_->dialogs.yesNoAnswers.push_back(yes);
+        } else {
+            GameOverBox();
+            SawBox(kInNameBox);
+            WhileABoxIsOpen();
+            const std::string name = NameForThisGame();
+            HighScoreRecord entry;
+            entry.SetPlayerName(name);
+            if (!entry.NameIsBlank()) {
+                DroplingMain& g = Game();
+                entry.Score = huestack::ScoreField(g.lblScore.Value());
+                entry.Level = huestack::LevelField(g.lblLevel.Value());
+                Stored(entry);
+            }
+            parts_->dialogs.textAnswers.push_back(name);
+        }
+    }
+
+    void AskedYesNo(const ScriptedDialogs::Box& box, bool yes) {
+        if (box.text == huestack::kDemoQuestion) {
+            GameOverBox();
+            SawBox(kInDemoQuestion);
+            DroplingMain& g = Game();
+            if (yes) {
+                HighScoreRecord entry;
+                entry.SetPlayerName(huestack::kComputerName);
+                entry.Score = huestack::ScoreField(g.lblScore.Value());
+                entry.Level = huestack::LevelField(g.lblLevel.Value());
+                Stored(entry);
+            }
+        } else if (box.text == "Would you like to cheat?") {
+            SawBox(kInCheatQuestion);
+        } else if (box.title == "Clear Scores") {
+            SawBox(kInClearQuestion);
+            if (yes) Cleared();
+        }
+    }
+
     void SawBox(State state) { ++stepsIn[state]; }
     // What reaches the game while a box is open.
     void WhileABoxIsOpen() {
@@ -171,7 +200,7 @@ public:
         // Most names carry the game's number, so two entries of one game would show.
         return name.empty() || name[0] == ' ' || pick_() % 4 == 0 ? name : "G" + std::to_string(game_) + " " + name;
     }
-    DroplingMain& Game() { return window_->Game(); }
+    DroplingMain& Game() { return parts_->Game(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -188,15 +217,15 @@ protected:
 
 private:
     void Start() {
-        window_.reset();
-        huestack::ui::MainWindowPorts ports{.random = random_, .placement = player_};
-        ports.dialogs = &boxes_;
-        ports.program = &end_;
-        ports.scoreFile = path_;
+        window_ = nullptr;
+        if (parts_) endsBefore_ += parts_->program.ends;
+        parts_.reset();
         const bool fresh = !std::filesystem::exists(path_) || std::filesystem::file_size(path_) == 0;
         // A program that starts on a file goes on from what it holds.
         expected_ = fresh ? std::vector{HighScoreRecord::Blank()} : ReadTable(path_);
-        window_ = std::make_unique<DroplingMainWindow>(ports);
+        parts_.emplace(random_, huestack::testing::TestWindow::Choices{.realWindows = true, .scoreFile = path_});
+        parts_->dialogs.whileOpen = [this](ScriptedDialogs::Box& box) { WhileOpen(box); };
+        window_ = parts_->window.get();
         // A game starts from the menu and from its access letter alike.
         for (const char* start : {"mnuStart", "mnuFastDemo", "mnuSlowDemo"}) {
             connect(Action(start), &QAction::triggered, this, [this] { ++game_; });
@@ -307,7 +336,7 @@ private:
     void Step() {
         ++steps;
         ++stepsIn[Now()];
-        const int endsBefore = end_.ends;
+        const long long endsBefore = ends();
         const int what = static_cast<int>(pick_() % 100);
         if (what < 30) {
             Key();
@@ -330,7 +359,7 @@ private:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Check("step " + std::to_string(steps), true);
-        if (end_.ends != endsBefore && pick_() % 2 == 0) {
+        if (ends() != endsBefore && pick_() % 2 == 0) {
             // The program ended: start it again, on the same score file.
             ++restarts;
             ++game_;
@@ -369,10 +398,11 @@ private:
     std::filesystem::path path_;
     std::mt19937_64 pick_;
     huestack::SeededRandom random_;
-    huestack::ComputerPlayer player_;
-    RandomBoxes boxes_;
-    RecordedEnd end_;
-    std::unique_ptr<DroplingMainWindow> window_;
+    // The program as it runs now; Escape and Exit are counted, and those of
+    // the program before a restart kept.
+    std::optional<huestack::testing::TestWindow> parts_;
+    DroplingMainWindow* window_ = nullptr;
+    long long endsBefore_ = 0;
     QAction* pause_ = nullptr;
     QLabel* score_ = nullptr;
     QLabel* highScore_ = nullptr;
@@ -382,51 +412,6 @@ private:
     int depth_ = 0;
     std::string failure_;
 };
-
-void RandomBoxes::ShowMessage(std::string_view text, std::string_view title) {
-    if (text == "Better luck next time...") driver_.GameOverBox();
-    if (title == huestack::ui::kAboutTitle) driver_.SawBox(kInAboutBox);
-    driver_.WhileABoxIsOpen();
-}
-
-bool RandomBoxes::AskYesNo(std::string_view text, std::string_view title) {
-    const bool yes = driver_.Pick()() % 2 == 0;
-    if (text == huestack::kDemoQuestion) {
-        driver_.GameOverBox();
-        driver_.SawBox(kInDemoQuestion);
-        DroplingMain& g = driver_.Game();
-        if (yes) {
-            HighScoreRecord entry;
-            entry.SetPlayerName(huestack::kComputerName);
-            entry.Score = huestack::ScoreField(g.lblScore.Value());
-            entry.Level = huestack::LevelField(g.lblLevel.Value());
-            driver_.Stored(entry);
-        }
-    } else if (text == "Would you like to cheat?") {
-        driver_.SawBox(kInCheatQuestion);
-    } else if (title == "Clear Scores") {
-        driver_.SawBox(kInClearQuestion);
-        if (yes) driver_.Cleared();
-    }
-    driver_.WhileABoxIsOpen();
-    return yes;
-}
-
-std::string RandomBoxes::AskText(std::string_view, std::string_view, std::string_view) {
-    driver_.GameOverBox();
-    driver_.SawBox(kInNameBox);
-    driver_.WhileABoxIsOpen();
-    const std::string name = driver_.NameForThisGame();
-    HighScoreRecord entry;
-    entry.SetPlayerName(name);
-    if (!entry.NameIsBlank()) {
-        DroplingMain& g = driver_.Game();
-        entry.Score = huestack::ScoreField(g.lblScore.Value());
-        entry.Level = huestack::LevelField(g.lblLevel.Value());
-        driver_.Stored(entry);
-    }
-    return name;
-}
 
 QtMessageHandler previousHandler = nullptr;
 

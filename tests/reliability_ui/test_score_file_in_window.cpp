@@ -22,13 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "scores/high_score_record.h"
 #include "scores/record_file.h"
 #include "scores/shown_path.h"
 #include "tests/reliability/lock_holder.h"
-#include "tests/support/qtest_dialogs.h"
+#include "tests/support/test_window.h"
 #include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/game_icon.h"
@@ -82,16 +81,16 @@ private:
     std::optional<std::string> before_;
 };
 
-// The main window with its own High Scores and Sub Totals windows, over the
-// score file its ports name (empty: the usual place).
+// The main window with its real High Scores and Sub Totals windows, over the
+// score file the test names (none: the usual place).
 struct Game {
-    explicit Game(fs::path scoreFile = {}) {
-        huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
-        ports.dialogs = &dialogs;
-        ports.scoreFile = std::move(scoreFile);
+    explicit Game(std::optional<fs::path> scoreFile = std::nullopt) {
         const auto start = std::chrono::steady_clock::now();
-        window.emplace(ports);
+        parts.emplace(random, huestack::testing::TestWindow::Choices{
+                                  .realWindows = true,
+                                  .scoreFile = scoreFile ? *scoreFile : huestack::ui::DefaultScoreFile()});
         startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        window = parts->window.get();
     }
 
     Dropling2* HighScores() {
@@ -99,17 +98,12 @@ struct Game {
         return qobject_cast<Dropling2*>(window->HighScoresWindow());
     }
 
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& box : dialogs.Messages()) texts.push_back(box.text);
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return parts->dialogs.MessageTexts(); }
 
     huestack::SeededRandom random{3};
-    huestack::ComputerPlayer player;
-    huestack::testing::TestDialogs dialogs;
+    std::optional<huestack::testing::TestWindow> parts;
+    DroplingMainWindow* window = nullptr;
     double startSeconds = 0;
-    std::optional<DroplingMainWindow> window;
 };
 
 QByteArray Raw(const std::string& bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
@@ -297,7 +291,7 @@ void TestScoreFileInWindow::aLockHeldByAnotherProcessLeavesTheTableShownAndTheWi
     QCOMPARE(window->Rows()[2][2].text, QStringLiteral(" 5000 "));
 
     // Clear Scores answered Yes: told again, and the window stays on its table.
-    game.dialogs.yesNoAnswers.push_back(true);
+    game.parts->dialogs.yesNoAnswers.push_back(true);
     QAction* clear = window->findChild<QAction*>(QStringLiteral("mnuClearScores"));
     QVERIFY(clear != nullptr);
     clear->trigger();

@@ -5,64 +5,25 @@
 
 #include <QtTest>
 
-#include <optional>
-#include <string>
+#include <sys/stat.h>
 
-#include "ai/placement_chooser.h"
+#include <cstdint>
+#include <filesystem>
+
 #include "game/random_sources.h"
+#include "tests/support/test_window.h"
 #include "ui/dropling_main_window.h"
 
 namespace {
 
 using huestack::ui::DroplingMainWindow;
 
-// Fails every best-score read after the first with a box, as the score book
-// does when its file has become unreadable.
-class FailingTable final : public huestack::HighScorePort {
-public:
-    DroplingMainWindow* window = nullptr;
-    int reads = 0;
-    int entryTests = 0;
-
-    void InitHighScoreFile() override {}
-    std::optional<std::int32_t> BestStoredScore() override {
-        if (++reads == 1 || window == nullptr) return 0;
-        window->Dialogs().ShowMessage("The score file cannot be read.", "High Scores");
-        return std::nullopt;
-    }
-    bool NewHighScore(double) override {
-        ++entryTests;
-        return false;
-    }
-    void UpdateHighScore(bool, double, double) override {}
-};
-
-// A box that stays open for a while with the event loop running, and notes
-// what the game did meanwhile.
-class SlowBoxes final : public huestack::DialogPort {
-public:
-    DroplingMainWindow* window = nullptr;
+// What the game did while the boxes were open. Each box stays open for a
+// while with the event loop running, as a modal box does.
+struct InBoxes {
     int boxes = 0;
     bool timerRanInBox = false;
     bool gameMovedInBox = false;
-
-    void ShowMessage(std::string_view, std::string_view) override {
-        ++boxes;
-        const huestack::DroplingMain& game = window->Game();
-        const std::int32_t block = game.CurShape;
-        const std::int32_t top = game.FallingBlock().Top;
-        timerRanInBox = timerRanInBox || window->Timer1().isActive() || window->Timer2().isActive();
-        QTest::qWait(400);
-        gameMovedInBox = gameMovedInBox || game.CurShape != block || game.FallingBlock().Top != top;
-    }
-    bool AskYesNo(std::string_view text, std::string_view) override {
-        QTest::qFail(("unexpected question: " + std::string(text)).c_str(), __FILE__, __LINE__);
-        return false;
-    }
-    std::string AskText(std::string_view prompt, std::string_view, std::string_view) override {
-        QTest::qFail(("unexpected text box: " + std::string(prompt)).c_str(), __FILE__, __LINE__);
-        return {};
-    }
 };
 
 }  // namespace
@@ -88,19 +49,25 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen_data() {
 void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
     QFETCH(QString, running);
     QFETCH(QString, started);
-    QTemporaryDir folder;
     huestack::SeededRandom random(11);
-    huestack::ComputerPlayer player;
-    FailingTable table;
-    SlowBoxes boxes;
-    huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
-    ports.dialogs = &boxes;
-    ports.highScores = &table;
-    ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
-    DroplingMainWindow window(ports);
-    table.window = &window;
-    boxes.window = &window;
+    huestack::testing::TestWindow parts(random);
+    DroplingMainWindow& window = *parts.window;
+    InBoxes seen;
+    parts.dialogs.whileOpen = [&](huestack::testing::ScriptedDialogs::Box&) {
+        ++seen.boxes;
+        const huestack::DroplingMain& game = window.Game();
+        const std::int32_t block = game.CurShape;
+        const std::int32_t top = game.FallingBlock().Top;
+        seen.timerRanInBox = seen.timerRanInBox || window.Timer1().isActive() || window.Timer2().isActive();
+        QTest::qWait(400);
+        seen.gameMovedInBox = seen.gameMovedInBox || game.CurShape != block || game.FallingBlock().Top != top;
+    };
     window.show();
+    // From now on the score file cannot be read, each time for another
+    // reason, so that the score book tells each start of it.
+    const std::filesystem::path path = parts.scoreFile;
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
 
     auto start = [&window](const QString& command) {
         if (command == "mnuStart") window.mnuStart_Click();
@@ -108,16 +75,19 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
         if (command == "mnuSlowDemo") window.mnuSlowDemo_Click();
     };
     start(running);
-    QCOMPARE(boxes.boxes, 1);
-    boxes = SlowBoxes{};
-    boxes.window = &window;
+    QCOMPARE(seen.boxes, 1);
+    seen = InBoxes{};
     QVERIFY(window.Timer1().isActive() || window.Timer2().isActive());
+    std::filesystem::remove(path);
+    QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
 
     start(started);
-    QCOMPARE(boxes.boxes, 1);
-    QVERIFY2(!boxes.timerRanInBox, "a timer of the abandoned game ran while the box was open");
-    QVERIFY2(!boxes.gameMovedInBox, "the abandoned game ticked inside the box");
-    QCOMPARE(table.entryTests, 0);
+    QCOMPARE(seen.boxes, 1);
+    QVERIFY2(!seen.timerRanInBox, "a timer of the abandoned game ran while the box was open");
+    QVERIFY2(!seen.gameMovedInBox, "the abandoned game ticked inside the box");
+    // The abandoned game reached no game over.
+    QVERIFY(parts.windows.opened.empty());
+    QCOMPARE(parts.dialogs.Messages().size(), std::size_t{2});
     QCOMPARE(window.Game().CurShape, 2);
     QCOMPARE(window.Timer1().isActive(), started == "mnuStart");
     QCOMPARE(window.Timer2().isActive(), started != "mnuStart");

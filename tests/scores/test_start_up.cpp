@@ -12,8 +12,9 @@
 #include "tests/support/scripted_spawns.h"
 #include "score_fixtures.h"
 #include "scores/high_score_book.h"
+#include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
-#include "tests/support/test_ports.h"
+#include "tests/support/gtest_dialogs.h"
 
 namespace huestack {
 namespace {
@@ -21,40 +22,32 @@ namespace {
 using testing::BytesOf;
 using testing::Entry;
 using testing::ReadBytes;
-using testing::ScriptedDialogs;
 using testing::TestDialogs;
 using testing::WriteBytes;
-
-// Opens the High Scores window the way the window's load does: sort and trim.
-class TableWindows : public WindowPort {
-public:
-    explicit TableWindows(HighScoreBook& book) : book_(book) {}
-    void ShowHighScores() override { shown = book_.LoadTopTen(); }
-    void ShowSubTotals() override {}
-    std::optional<TopTenTable> shown;
-
-private:
-    HighScoreBook& book_;
-};
 
 class GameWithScoresTest : public testing::ScoreFolderTest {
 protected:
     void SetUp() override {
         ScoreFolderTest::SetUp();
         book_.emplace(path_, dialogs_);
-        windows_.emplace(*book_);
-        ports_.emplace(testing::GivenPorts{.random = &spawns_,
-                                           .dialogs = &dialogs_,
-                                           .windows = &*windows_,
-                                           .highScores = &*book_});
-        game_.emplace(ports_->Game());
+        // The High Scores window opens the way the window's load does: it
+        // sorts and trims the table.
+        windows_.onHighScores = [this] { shown_ = book_->LoadTopTen(); };
+        game_.emplace(GamePorts{.random = spawns_,
+                                .dialogs = dialogs_,
+                                .windows = windows_,
+                                .program = program_,
+                                .highScores = *book_,
+                                .placement = player_});
     }
 
     TestDialogs dialogs_;
     ScriptedSpawns spawns_{{{0, 1}}};
+    testing::CountingWindows windows_;
+    testing::CountingProgram program_;
+    testing::CountingPlayer player_;
     std::optional<HighScoreBook> book_;
-    std::optional<TableWindows> windows_;
-    std::optional<testing::TestPorts> ports_;
+    std::optional<TopTenTable> shown_;
     std::optional<DroplingMain> game_;
 };
 
@@ -88,9 +81,9 @@ TEST_F(GameWithScoresTest, AGameThatMakesTheTopTenIsEnteredAndRanked) {
 
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].kind, "text");
-    ASSERT_TRUE(windows_->shown);
-    ASSERT_EQ(windows_->shown->Lines.size(), 1u);
-    EXPECT_EQ(windows_->shown->Lines[0], (RankedLine{1, "Ann" + std::string(22, ' '), 1250, 3}));
+    ASSERT_TRUE(shown_);
+    ASSERT_EQ(shown_->Lines.size(), 1u);
+    EXPECT_EQ(shown_->Lines[0], (RankedLine{1, "Ann" + std::string(22, ' '), 1250, 3}));
     std::vector<HighScoreRecord> expected(10, HighScoreRecord::Blank());
     expected[0] = Entry("Ann", 1250, 3);
     EXPECT_EQ(ReadBytes(path_), BytesOf(expected));

@@ -31,19 +31,20 @@ HighScoreRecord Entry(std::string_view name, std::int32_t score) {
 }
 
 // The main window over a score file of its own that holds `records`; its
-// label starts from the best that start-up was told, 4321.
+// label starts from the best that start-up read, 4321, before another copy of
+// the game left the file holding `records`.
 struct ScoredRig {
     explicit ScoredRig(const std::vector<HighScoreRecord>& records,
                        std::vector<huestack::ScriptedSpawns::Spawn> spawns = {{0, 1}})
         : rig(std::move(spawns), 4321, /*ownWindows=*/true) {
-        HighScoreFile(path.toStdString()).Replace(records);
+        HighScoreFile(rig.scoreFile).Replace(records);
     }
     DroplingMainWindow& Window() { return *rig.window; }
     QString Shown() { return rig.window->findChild<QLabel*>("lblHighScore")->text(); }
     QString Held() { return QString::fromStdString(rig.Game().lblHighScore.Text()); }
 
     Rig rig;
-    QString path = rig.folder.filePath("DroplingHighScore.dat");
+    QString path = QString::fromStdString(rig.scoreFile.string());
 };
 
 const std::vector<HighScoreRecord> kTable = {Entry("Ann", 300), Entry("Bob", 900), Entry("Cal", 500)};
@@ -102,6 +103,8 @@ private slots:
         // Blocks that all fall into column 0 and never match: the sixteenth
         // cannot leave the top row.
         ScoredRig s(kTable, {{0, 1}, {0, 2}});
+        // The score would make the top ten; the player cancels the name.
+        s.rig.dialogs.textAnswers = {std::string()};
         s.Window().mnuStart_Click();
         for (int ticks = 0; s.rig.Game().Timer1.Fires() && ticks < 1000; ++ticks) s.Window().Timer1_Timer();
         QVERIFY(!s.rig.Game().Timer1.Fires());

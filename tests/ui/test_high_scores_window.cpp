@@ -21,7 +21,7 @@
 #include "tests/support/scripted_spawns.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/qtest_dialogs.h"
-#include "tests/support/test_ports.h"
+#include "tests/support/counting_ports.h"
 #include "scores/high_score_book.h"
 #include "ui/fonts.h"
 #include "ui/high_scores_window.h"
@@ -307,31 +307,21 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     QVERIFY(table.reported.empty());
 }
 
-// The game-over steps with a real window behind the window port.
-class WindowOpener : public huestack::WindowPort {
-public:
-    WindowOpener(HighScoreBook& book, ScriptedDialogs& dialogs) : book_(book), dialogs_(dialogs) {}
-    void ShowHighScores() override {
-        window = new Dropling2(book_, dialogs_, [this](std::int32_t best) { reported.push_back(best); },
-                               nullptr);
-    }
-    void ShowSubTotals() override {}
-
-    QPointer<Dropling2> window;
-    std::vector<std::int32_t> reported;
-
-private:
-    HighScoreBook& book_;
-    ScriptedDialogs& dialogs_;
-};
-
 void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     Table table(kAnnBobCalDee);
-    WindowOpener windows(table.book, table.dialogs);
+    // The game-over steps with a real window behind the window port.
+    huestack::testing::CountingWindows windows;
+    QPointer<Dropling2> window;
+    windows.onHighScores = [&] { window = table.Open(); };
     huestack::ScriptedSpawns spawns({{2, 4}});
-    huestack::testing::TestPorts ports(
-        {.random = &spawns, .dialogs = &table.dialogs, .windows = &windows, .highScores = &table.book});
-    DroplingMain game(ports.Game());
+    huestack::testing::CountingProgram program;
+    huestack::testing::CountingPlayer player;
+    DroplingMain game({.random = spawns,
+                       .dialogs = table.dialogs,
+                       .windows = windows,
+                       .program = program,
+                       .highScores = table.book,
+                       .placement = player});
 
     game.Form_Load();
     game.mnuStart_Click();
@@ -347,13 +337,13 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
 
     QCOMPARE(table.dialogs.Questions().size(), std::size_t{1});
     QVERIFY(table.dialogs.Questions()[0].text.starts_with("Congradulations!"));
-    QVERIFY(windows.window != nullptr);
-    const auto& rows = windows.window->Rows();
+    QVERIFY(window != nullptr);
+    const auto& rows = window->Rows();
     QCOMPARE(rows.size(), std::size_t{7});
     QCOMPARE(Texts(rows[2]), (QStringList{" 1 ", Padded("Bob"), " 900 ", " 7 "}));
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Eve"), " 600 ", " 2 "}));
-    QCOMPARE(windows.reported, std::vector<std::int32_t>{900});
-    delete windows.window;
+    QCOMPARE(table.reported, std::vector<std::int32_t>{900});
+    delete window;
 }
 
 QTEST_MAIN(TestHighScoresWindow)

@@ -5,15 +5,12 @@
 #include <QPointer>
 #include <QtTest>
 
+#include "game/random_sources.h"
+#include "tests/support/test_window.h"
+#include "tests/support/window_frame.h"
+#include "ui/dropling_main_window.h"
 #include "ui/fonts.h"
 #include "ui/how_to_play_window.h"
-#include "tests/support/window_frame.h"
-
-#include <QTemporaryDir>
-
-#include "ai/placement_chooser.h"
-#include "game/random_sources.h"
-#include "ui/dropling_main_window.h"
 
 using huestack::ui::Dropling4;
 
@@ -48,12 +45,6 @@ protected:
         ++keys;
         QWidget::keyPressEvent(event);
     }
-};
-
-class CountingProgram final : public huestack::ProgramPort {
-public:
-    int ends = 0;
-    void EndProgram() override { ++ends; }
 };
 
 }  // namespace
@@ -216,15 +207,11 @@ void TestHowToPlayWindow::keysStayInTheWindowAndOnlyEscapeCloses() {
 // The real main window behind it, with a paused game: any key of the game
 // that got through would move, drop or resume the block, or end the program.
 void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
-    QTemporaryDir scores;
-    QVERIFY(scores.isValid());
     huestack::SeededRandom random(3);
-    CountingProgram program;
-    huestack::ComputerPlayer player;
-    huestack::ui::MainWindowPorts ports{.random = random, .placement = player};
-    ports.program = &program;
-    ports.scoreFile = scores.filePath("DroplingHighScore.dat").toStdString();
-    huestack::ui::DroplingMainWindow mainWindow(ports);
+    // Qt's own boxes: a key that got through could only open one of them.
+    huestack::testing::TestWindow parts(random, {.qtBoxes = true, .realWindows = true});
+    QVERIFY(parts.folder.isValid());
+    huestack::ui::DroplingMainWindow& mainWindow = *parts.window;
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     mainWindow.mnuStart_Click();
@@ -247,7 +234,7 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     QCOMPARE(game.FallingBlock(), before);
     QVERIFY(!game.Timer1.Enabled);
     QVERIFY(!game.CheatOn);
-    QCOMPARE(program.ends, 0);
+    QCOMPARE(parts.program.ends, 0);
 }
 
 QTEST_MAIN(TestHowToPlayWindow)

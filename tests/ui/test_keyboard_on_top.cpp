@@ -101,7 +101,9 @@ private slots:
         desk.Main().ShowHighScores();
         QPointer<QWidget> scores = desk.Main().HighScoresWindow();
         QTRY_COMPARE(QApplication::activeWindow(), scores.data());
-        huestack::ui::QtDialogs boxes(&desk.Main());
+        // The program's own Qt boxes, which go over the main window when no
+        // window of the game is active.
+        huestack::ui::QtDialogs& boxes = desk.rig.qtBoxes;
         RejectNextBox();
         QVERIFY(!boxes.AskYesNo("Are you sure you want to clear all the scores?", "Clear Scores"));
         QTRY_COMPARE(QApplication::activeWindow(), scores.data());

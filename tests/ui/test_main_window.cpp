@@ -2,6 +2,7 @@
 // mirrored from the game, the boxes and the end of the program.
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,7 +10,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "game/colours.h"
+#include "scores/high_score_record.h"
 #include "test_main_window_fixture.h"
 #include "ui/fonts.h"
 
@@ -41,6 +47,17 @@ void Key(DroplingMainWindow& window, char key) {
     QTest::keyClick(window.Command1(), key);
 }
 
+QByteArray FileBytes(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+QByteArray Blank() {
+    const huestack::RecordBytes blank = huestack::HighScoreRecord::Blank().Encode();
+    return QByteArray(reinterpret_cast<const char*>(blank.data()), static_cast<qsizetype>(blank.size()));
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -52,7 +69,12 @@ private slots:
     void startsIdleWithTheStartingTexts() {
         Rig rig({{0, 1}}, 4321);
         DroplingMainWindow& w = *rig.window;
-        QCOMPARE(rig.table.inits, 1);  // Form_Load ran, once
+        // Form_Load ran: the best score is read (below), and a first start
+        // makes the table's blank record.
+        {
+            Rig first;
+            QCOMPARE(FileBytes(first.scoreFile), Blank());
+        }
         QCOMPARE(LabelText(w, "lblScore"), "0");
         QCOMPARE(LabelText(w, "lblLevel"), "1");
         QCOMPARE(LabelText(w, "lblHighScore"), "4321");
@@ -205,8 +227,9 @@ private slots:
     void gameOverWithoutATopTenPlaceSaysBetterLuck() {
         // One column, blue and green in turn: no run ever forms, so the
         // column fills up and the 16th block cannot leave row 0.
-        Rig rig({{0, 1}, {0, 2}});
+        Rig rig({{0, 1}, {0, 2}}, 4321);
         DroplingMainWindow& w = *rig.window;
+        const QByteArray table = FileBytes(rig.scoreFile);
         w.mnuStart_Click();
         for (int block = 0; block < 15; ++block) {
             Key(w, '5');
@@ -224,12 +247,12 @@ private slots:
         QVERIFY(!box.timer1Running);
         QVERIFY(!w.Timer1().isActive());
         QCOMPARE(MenuBarCaptions(w), QStringList({"&New Game", "&Options", "&Help", "E&xit"}));
-        QCOMPARE(rig.windows.shown, QStringList({"HighScores", "SubTotals"}));
-        QCOMPARE(rig.table.updates, 0);
+        QCOMPARE(rig.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
+        QCOMPARE(FileBytes(rig.scoreFile), table);  // no entry stored
     }
 
     void gameOverOpensTheHighScoresAndSubTotalsWindows() {
-        Rig rig({{0, 1}, {0, 2}}, 0, /*ownWindows=*/true);
+        Rig rig({{0, 1}, {0, 2}}, 4321, /*ownWindows=*/true);
         DroplingMainWindow& w = *rig.window;
         w.show();
         w.mnuStart_Click();

@@ -1,26 +1,19 @@
 #pragma once
-// A main window with scripted ports: spawns chosen in advance, boxes answered
-// from a script (and what the timers were doing while each box was open), an
-// end of program that is only counted, and a score table that never lets a
-// score in.
+// The main window of the window tests (tests/support/test_window.h), with
+// spawns chosen in advance and a score table that no score of these games
+// enters: ten entries of the best score the test gives, or no table at all
+// for a best of 0, as at a first start.
 
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QTimer>
 
-#include <deque>
-#include <memory>
-#include <optional>
-#include <string>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
-#include "game/ports.h"
-#include "game/random_sources.h"
+#include "scores/high_score_record.h"
 #include "tests/support/scripted_spawns.h"
-#include "tests/support/qtest_dialogs.h"
+#include "tests/support/test_window.h"
 #include "ui/dropling_main_window.h"
 
 namespace test {
@@ -29,69 +22,26 @@ inline QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The shared scripted boxes; each notes whether the window's timers ran
-// while it was open.
-class ScriptedDialogs final : public huestack::testing::TestDialogs {
-public:
-    ScriptedDialogs() {
-        whileOpen = [this](Box& box) {
-            box.timer1Running = window != nullptr && window->Timer1().isActive();
-            box.timer2Running = window != nullptr && window->Timer2().isActive();
-        };
-    }
-    const huestack::ui::DroplingMainWindow* window = nullptr;
-};
+// Ten entries of `best`, or none.
+inline std::vector<huestack::HighScoreRecord> ClosedTable(std::int32_t best) {
+    if (best == 0) return {};
+    huestack::HighScoreRecord entry;
+    entry.SetPlayerName("Best");
+    entry.Score = best;
+    entry.Level = 9;
+    return std::vector<huestack::HighScoreRecord>(10, entry);
+}
 
-class CountedExit final : public huestack::ProgramPort {
-public:
-    int ends = 0;
-    void EndProgram() override { ++ends; }
-};
-
-class CountedWindows final : public huestack::WindowPort {
-public:
-    QStringList shown;
-    void ShowHighScores() override { shown.push_back("HighScores"); }
-    void ShowSubTotals() override { shown.push_back("SubTotals"); }
-};
-
-// A table whose best is `best` and that no score enters.
-class ClosedTable final : public huestack::HighScorePort {
-public:
-    std::int32_t best = 0;
-    int inits = 0;
-    int updates = 0;
-    void InitHighScoreFile() override { ++inits; }
-    std::optional<std::int32_t> BestStoredScore() override { return best; }
-    bool NewHighScore(double) override { return false; }
-    void UpdateHighScore(bool, double, double) override { ++updates; }
-};
-
-struct Rig {
-    explicit Rig(std::vector<huestack::ScriptedSpawns::Spawn> spawns = {{0, 1}},
-                 std::int32_t best = 0, bool ownWindows = false)
-        : spawns(std::move(spawns)) {
-        table.best = best;
-        huestack::ui::MainWindowPorts ports{.random = this->spawns, .placement = player};
-        ports.dialogs = &dialogs;
-        ports.program = &program;
-        ports.highScores = &table;
-        if (!ownWindows) ports.windows = &windows;
-        ports.scoreFile = folder.filePath("DroplingHighScore.dat").toStdString();
-        window = std::make_unique<huestack::ui::DroplingMainWindow>(ports);
-        dialogs.window = window.get();
-    }
-
-    huestack::DroplingMain& Game() { return window->Game(); }
-
-    QTemporaryDir folder;
+// The spawns come before the window, whose game holds them from its start.
+struct RigSpawns {
     huestack::ScriptedSpawns spawns;
-    huestack::ComputerPlayer player;
-    ScriptedDialogs dialogs;
-    CountedExit program;
-    CountedWindows windows;
-    ClosedTable table;
-    std::unique_ptr<huestack::ui::DroplingMainWindow> window;
+};
+
+struct Rig : RigSpawns, huestack::testing::TestWindow {
+    explicit Rig(std::vector<huestack::ScriptedSpawns::Spawn> spawns = {{0, 1}}, std::int32_t best = 0,
+                 bool ownWindows = false)
+        : RigSpawns{huestack::ScriptedSpawns(std::move(spawns))},
+          TestWindow(this->spawns, {.realWindows = ownWindows, .table = ClosedTable(best)}) {}
 };
 
 }  // namespace test

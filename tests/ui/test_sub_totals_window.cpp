@@ -12,10 +12,11 @@
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
-#include "tests/support/test_ports.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/qtest_dialogs.h"
+#include "tests/support/window_frame.h"
 #include "ui/fonts.h"
 #include "ui/sub_totals_window.h"
-#include "tests/support/window_frame.h"
 
 using huestack::DroplingMain;
 using huestack::MatchTalliesType;
@@ -47,19 +48,28 @@ QStringList Figures(QWidget* window) {
     return figures;
 }
 
-// A game as the window sees it; nothing is played through it.
-struct IdleGame {
-    SeededRandom random{1};
-    huestack::testing::TestPorts ports{{.random = &random}};
-    DroplingMain game{ports.Game()};
-};
-
+// A game as the window sees it, over the one double of each port; the
+// computer player plays its demos. An idle game is one that nothing is
+// played through.
 struct PlayedGame {
     explicit PlayedGame(std::uint64_t seed) : random(seed) {}
     SeededRandom random;
-    huestack::ComputerPlayer player;
-    huestack::testing::TestPorts ports{{.random = &random, .placement = &player}};
-    DroplingMain game{ports.Game()};
+    huestack::testing::TestDialogs dialogs;
+    huestack::testing::CountingWindows windows;
+    huestack::testing::CountingProgram program;
+    huestack::testing::CountingTable table;
+    huestack::ComputerPlayer computer;
+    huestack::testing::CountingPlayer player{computer};
+    DroplingMain game{huestack::GamePorts{.random = random,
+                                          .dialogs = dialogs,
+                                          .windows = windows,
+                                          .program = program,
+                                          .highScores = table,
+                                          .placement = player}};
+};
+
+struct IdleGame : PlayedGame {
+    IdleGame() : PlayedGame(1) {}
 };
 
 bool WindowGone(const QPointer<QWidget>& window) {

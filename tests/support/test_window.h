@@ -1,0 +1,92 @@
+#pragma once
+// The main window of a test, put together the way ui/main.cpp puts the
+// program together, from the real Qt parts or the test's doubles: the test's
+// random source; the computer player; boxes answered from a script (each
+// noting whether the window's timers ran while it was open) or Qt's own; game
+// over's High Scores and Sub Totals counted, or opened for real; the end of
+// the program counted; and the one score book, which the game and the High
+// Scores window share, on a file in a folder of the test's own unless the
+// test names another.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "ai/placement_chooser.h"
+#include "game/ports.h"
+#include "scores/high_score_book.h"
+#include "scores/high_score_record.h"
+#include "scores/record_file.h"
+#include "tests/support/counting_ports.h"
+#include "tests/support/qtest_dialogs.h"
+#include "ui/before_each_box.h"
+#include "ui/dropling_main_window.h"
+#include "ui/main_window_link.h"
+#include "ui/qt_dialogs.h"
+#include "ui/secondary_windows.h"
+
+namespace huestack::testing {
+
+// What a test chooses of its main window's parts.
+struct TestWindowChoices {
+    // Qt's own boxes, for a test in which the game must show none; else the
+    // boxes of TestWindow::dialogs.
+    bool qtBoxes = false;
+    // The real High Scores and Sub Totals windows; else game over only notes
+    // them in TestWindow::windows.
+    bool realWindows = false;
+    // The score file; without it DroplingHighScore.dat in TestWindow::folder.
+    std::optional<std::filesystem::path> scoreFile = std::nullopt;
+    // What the score file holds when the program starts; nothing: no file,
+    // as at a first start.
+    std::vector<HighScoreRecord> table = {};
+};
+
+class TestWindow {
+public:
+    using Choices = TestWindowChoices;
+
+    explicit TestWindow(RandomPort& random, Choices choices = {})
+        : scoreFile(choices.scoreFile ? *choices.scoreFile
+                                      : std::filesystem::path(folder.filePath("DroplingHighScore.dat").toStdString())),
+          qtBoxes(link),
+          boxes(choices.qtBoxes ? static_cast<DialogPort&>(qtBoxes) : dialogs, link),
+          secondaryWindows(link),
+          book(scoreFile, boxes) {
+        if (!choices.table.empty()) HighScoreFile(scoreFile).Replace(choices.table);
+        dialogs.whileOpen = [this](ScriptedDialogs::Box& box) {
+            box.timer1Running = window != nullptr && window->Timer1().isActive();
+            box.timer2Running = window != nullptr && window->Timer2().isActive();
+        };
+        WindowPort& gameOverWindows = choices.realWindows ? static_cast<WindowPort&>(secondaryWindows) : windows;
+        window = std::make_unique<ui::DroplingMainWindow>(ui::MainWindowParts{.link = link,
+                                                                              .random = random,
+                                                                              .boxes = boxes,
+                                                                              .windows = gameOverWindows,
+                                                                              .program = program,
+                                                                              .book = book,
+                                                                              .placement = player});
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    DroplingMain& Game() { return window->Game(); }
+
+    QTemporaryDir folder;
+    std::filesystem::path scoreFile;
+    ComputerPlayer player;
+    CountingProgram program;
+    ui::MainWindowLink link;
+    TestDialogs dialogs;
+    ui::QtDialogs qtBoxes;
+    ui::BeforeEachBox boxes;
+    CountingWindows windows;
+    ui::SecondaryWindows secondaryWindows;
+    HighScoreBook book;
+    std::unique_ptr<ui::DroplingMainWindow> window;
+};
+
+}  // namespace huestack::testing

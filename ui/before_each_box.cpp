@@ -1,0 +1,11 @@
+#include "ui/before_each_box.h"
+
+#include "ui/dropling_main_window.h"
+
+namespace huestack::ui {
+
+void BeforeEachBox::Prepare() {
+    if (DroplingMainWindow* window = mainWindow_.Window()) window->Refresh();
+}
+
+}  // namespace huestack::ui
