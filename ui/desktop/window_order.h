@@ -23,7 +23,7 @@ void BringUpOver(QWidget* window, QWidget* shownBefore);
 
 // The game's windows and boxes that are shown and not minimised, bottom to
 // top. On X11 they
-// stand as the screen stacks them (ScreenStacking in ui/x11_hints.h); a
+// stand as the screen stacks them (ScreenStacking in ui/desktop/x11_hints.h); a
 // window that the stacking does not list yet has only just been shown and is
 // about to come up over the others. Elsewhere, and among windows just shown,
 // they stand in Qt's own order: the order in which they were last shown,

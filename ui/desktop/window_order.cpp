@@ -1,4 +1,4 @@
-#include "ui/window_order.h"
+#include "ui/desktop/window_order.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "ui/x11_hints.h"
+#include "ui/desktop/x11_hints.h"
 
 namespace huestack::ui {
 
