@@ -12,6 +12,7 @@
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/immediate_exit.h"
 #include "ui/desktop/platform_choice.h"
+#include "ui/desktop/window_order.h"
 #include "ui/windows/before_each_box.h"
 #include "ui/windows/dropling_main_window.h"
 #include "ui/windows/game_icon.h"
@@ -74,6 +75,8 @@ int main(int argc, char* argv[]) {
                                              .program = program,
                                              .book = book,
                                              .placement = player});
-    window.show();
+    // Shown with the keyboard, on a bare X server too, where no window
+    // manager would hand it over.
+    huestack::ui::BringUp(&window);
     return app.exec();
 }
