@@ -40,13 +40,13 @@
 #include "game/random_sources.h"
 #include "scores/high_score_book.h"
 #include "tests/support/scripted_spawns.h"
-#include "ui/before_each_box.h"
-#include "ui/clock_random.h"
-#include "ui/dropling_main_window.h"
-#include "ui/fonts.h"
-#include "ui/game_icon.h"
-#include "ui/immediate_exit.h"
-#include "ui/main_window_link.h"
+#include "ui/desktop/clock_random.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/immediate_exit.h"
+#include "ui/windows/before_each_box.h"
+#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/main_window_link.h"
 
 #include "bench/process_clock.h"
 
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     // The program's parts, put together as ui/main.cpp does, but for the
     // boxes and the windows port, which do nothing.
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
-    ClockRandom clock;
+    ui::ClockRandom clock;
     const char* seed = std::getenv("WINDOW_HARNESS_SEED");
     SeededRandom seeded(seed != nullptr ? std::strtoull(seed, nullptr, 10) : 0);
     RandomPort& random = mode == "ticks"    ? static_cast<RandomPort&>(threes)

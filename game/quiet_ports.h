@@ -53,13 +53,7 @@ public:
 // and its player are the caller's (huestack-sim's computer player, a
 // benchmark's), and without a player every block keeps its column.
 struct HeadlessGame {
-    explicit HeadlessGame(RandomPort& random)
-        : game({.random = random,
-                .dialogs = dialogs,
-                .windows = windows,
-                .program = program,
-                .highScores = highScores,
-                .placement = keepColumn}) {}
+    explicit HeadlessGame(RandomPort& random) : HeadlessGame(random, keepColumn) {}
     HeadlessGame(RandomPort& random, PlacementPort& player)
         : game({.random = random,
                 .dialogs = dialogs,

@@ -1,6 +1,6 @@
 #pragma once
 // The random sources of the spawn that read no clock (the clock-seeded one
-// that the program plays with belongs to the front end: ui/clock_random.h).
+// that the program plays with belongs to the front end: ui/desktop/clock_random.h).
 
 #include <cstdint>
 #include <vector>

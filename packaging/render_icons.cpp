@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QString>
 
-#include "ui/game_icon.h"
+#include "ui/windows/game_icon.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -7,17 +7,18 @@
 
 #include "ai/placement_chooser.h"
 #include "scores/high_score_book.h"
-#include "ui/before_each_box.h"
-#include "ui/clock_random.h"
-#include "ui/command_line.h"
-#include "ui/dropling_main_window.h"
-#include "ui/fonts.h"
-#include "ui/game_icon.h"
-#include "ui/immediate_exit.h"
-#include "ui/main_window_link.h"
-#include "ui/platform_choice.h"
-#include "ui/qt_dialogs.h"
-#include "ui/secondary_windows.h"
+#include "ui/desktop/clock_random.h"
+#include "ui/desktop/command_line.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/immediate_exit.h"
+#include "ui/desktop/platform_choice.h"
+#include "ui/desktop/window_order.h"
+#include "ui/windows/before_each_box.h"
+#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/main_window_link.h"
+#include "ui/windows/qt_dialogs.h"
+#include "ui/windows/secondary_windows.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
     // the clock, which belongs out here with the window; the computer player
     // plays the demos and the cheat mode; Exit and Escape end the program at
     // once.
-    huestack::ClockRandom random;
+    huestack::ui::ClockRandom random;
     huestack::ComputerPlayer player;
     huestack::ui::ImmediateExit program;
     // The boxes and the windows port act on the main window, which is made
@@ -74,6 +75,8 @@ int main(int argc, char* argv[]) {
                                              .program = program,
                                              .book = book,
                                              .placement = player});
-    window.show();
+    // Shown with the keyboard, on a bare X server too, where no window
+    // manager would hand it over.
+    huestack::ui::BringUp(&window);
     return app.exec();
 }

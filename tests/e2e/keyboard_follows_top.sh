@@ -348,7 +348,7 @@ start_game() {
   e2e_start_game "$game"
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   main=$GAME_WID
-  [ "$wm" = none ] && e2e_focus "$main"
+  # The game takes the keyboard itself, on a bare X server too.
   e2e_until 5 _keyboard_on_top || e2e_fail "[$ROW] the main window did not get the keyboard when it opened"
 }
 

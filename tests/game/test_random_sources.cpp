@@ -4,7 +4,7 @@
 
 #include "game/random_sources.h"
 #include "tests/support/scripted_spawns.h"
-#include "ui/clock_random.h"
+#include "ui/desktop/clock_random.h"
 
 namespace huestack {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // Both draws of a spawn, and every spawn within one tick of the clock, are
 // reseeded from nearly the same time of day; each must still be fresh.
 TEST(ClockRandom, ReseedingWithinOneClockTickNeverRepeatsADraw) {
-    ClockRandom random;
+    ui::ClockRandom random;
     std::set<double> seen;
     double previous = -1;
     for (int i = 0; i < 10000; ++i) {
@@ -28,7 +28,7 @@ TEST(ClockRandom, ReseedingWithinOneClockTickNeverRepeatsADraw) {
 }
 
 TEST(ClockRandom, ColumnsAndColoursAllComeUp) {
-    ClockRandom random;
+    ui::ClockRandom random;
     std::array<int, 4> columns{};
     std::array<int, 6> colours{};
     for (int i = 0; i < 24000; ++i) {

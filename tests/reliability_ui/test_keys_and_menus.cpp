@@ -37,7 +37,7 @@
 #include "scores/score_table.h"
 #include "tests/reliability/game_checks.h"
 #include "tests/support/test_window.h"
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 using huestack::DroplingMain;
 using huestack::HighScoreRecord;

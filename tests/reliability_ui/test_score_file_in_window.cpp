@@ -28,10 +28,10 @@
 #include "scores/shown_path.h"
 #include "tests/reliability/lock_holder.h"
 #include "tests/support/test_window.h"
-#include "ui/dropling_main_window.h"
-#include "ui/fonts.h"
-#include "ui/game_icon.h"
-#include "ui/high_scores_window.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/high_scores_window.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "game/random_sources.h"
 #include "tests/support/test_window.h"
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "scores/record_file.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
-#include "ui/before_each_box.h"
-#include "ui/dropling_main_window.h"
-#include "ui/main_window_link.h"
-#include "ui/qt_dialogs.h"
-#include "ui/secondary_windows.h"
+#include "ui/windows/before_each_box.h"
+#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/main_window_link.h"
+#include "ui/windows/qt_dialogs.h"
+#include "ui/windows/secondary_windows.h"
 
 namespace huestack::testing {
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ui/frame_rules.h"
-#include "ui/x11_hints.h"
+#include "ui/desktop/frame_rules.h"
+#include "ui/desktop/x11_hints.h"
 
 namespace huestack::test {
 

@@ -13,7 +13,7 @@
 
 #include "scores/record_file.h"
 #include "test_main_window_fixture.h"
-#include "ui/fonts.h"
+#include "ui/desktop/fonts.h"
 
 using huestack::HighScoreFile;
 using huestack::HighScoreRecord;

@@ -17,8 +17,8 @@
 
 #include <functional>
 
-#include "ui/icon_names.h"
-#include "ui/qt_dialogs.h"
+#include "ui/desktop/icon_names.h"
+#include "ui/windows/qt_dialogs.h"
 
 namespace {
 

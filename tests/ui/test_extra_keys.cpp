@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "test_main_window_fixture.h"
-#include "ui/fonts.h"
-#include "ui/key_button.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/key_button.h"
 
 using huestack::ui::DroplingMainWindow;
 using huestack::ui::KeyButton;

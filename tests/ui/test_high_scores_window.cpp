@@ -18,14 +18,14 @@
 
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
-#include "tests/support/scripted_spawns.h"
+#include "scores/high_score_book.h"
+#include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/qtest_dialogs.h"
-#include "tests/support/counting_ports.h"
-#include "scores/high_score_book.h"
-#include "ui/fonts.h"
-#include "ui/high_scores_window.h"
+#include "tests/support/scripted_spawns.h"
 #include "tests/support/window_frame.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/high_scores_window.h"
 
 using huestack::DroplingMain;
 using huestack::HighScoreBook;

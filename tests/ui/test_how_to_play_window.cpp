@@ -8,9 +8,9 @@
 #include "game/random_sources.h"
 #include "tests/support/test_window.h"
 #include "tests/support/window_frame.h"
-#include "ui/dropling_main_window.h"
-#include "ui/fonts.h"
-#include "ui/how_to_play_window.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/how_to_play_window.h"
 
 using huestack::ui::Dropling4;
 

@@ -13,9 +13,9 @@
 #include <QtTest>
 
 #include "test_main_window_fixture.h"
-#include "ui/fonts.h"
-#include "ui/qt_dialogs.h"
-#include "ui/window_order.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/window_order.h"
+#include "ui/windows/qt_dialogs.h"
 
 using huestack::ui::DroplingMainWindow;
 using test::Rig;

@@ -17,7 +17,7 @@
 #include "game/colours.h"
 #include "scores/high_score_record.h"
 #include "test_main_window_fixture.h"
-#include "ui/fonts.h"
+#include "ui/desktop/fonts.h"
 
 using huestack::ui::DroplingMainWindow;
 using test::Rig;

@@ -14,7 +14,7 @@
 #include "scores/high_score_record.h"
 #include "tests/support/scripted_spawns.h"
 #include "tests/support/test_window.h"
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace test {
 

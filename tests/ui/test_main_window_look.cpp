@@ -12,11 +12,11 @@
 #include "game/colours.h"
 #include "test_main_window_fixture.h"
 #include "tests/support/window_frame.h"
-#include "ui/colour_picture.h"
-#include "ui/fonts.h"
-#include "ui/game_icon.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/colour_picture.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 using huestack::ui::DroplingMainWindow;
 using huestack::ui::Px;

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "scores/high_score_record.h"
-#include "ui/qt_dialogs.h"
+#include "ui/windows/qt_dialogs.h"
 
 namespace {
 

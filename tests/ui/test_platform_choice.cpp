@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/platform_choice.h"
+#include "ui/desktop/platform_choice.h"
 
 using huestack::ui::PreferredPlatform;
 

@@ -15,8 +15,8 @@
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
 #include "tests/support/window_frame.h"
-#include "ui/fonts.h"
-#include "ui/sub_totals_window.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/sub_totals_window.h"
 
 using huestack::DroplingMain;
 using huestack::MatchTalliesType;

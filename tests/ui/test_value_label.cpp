@@ -10,10 +10,10 @@
 #include <QtTest>
 
 #include "game/colours.h"
-#include "ui/fonts.h"
-#include "ui/frame_shape.h"
-#include "ui/system_colours.h"
-#include "ui/value_label.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/frame_shape.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/value_label.h"
 
 using huestack::ui::ToQColor;
 using huestack::ui::ValueLabel;

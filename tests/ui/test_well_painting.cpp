@@ -11,10 +11,10 @@
 
 #include "game/colours.h"
 #include "test_main_window_fixture.h"
-#include "ui/fonts.h"
-#include "ui/frame_shape.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/frame_shape.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 using huestack::ui::DroplingMainWindow;
 using huestack::ui::PxRect;

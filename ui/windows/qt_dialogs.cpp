@@ -1,4 +1,4 @@
-#include "ui/qt_dialogs.h"
+#include "ui/windows/qt_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace huestack::ui {
 

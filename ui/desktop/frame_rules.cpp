@@ -1,11 +1,11 @@
-#include "ui/frame_rules.h"
+#include "ui/desktop/frame_rules.h"
 
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/x11_hints.h"
+#include "ui/desktop/x11_hints.h"
 
 namespace huestack::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 #include <filesystem>
 
@@ -12,27 +12,27 @@
 #include <QPushButton>
 
 #include "game/colours.h"
-#include "ui/before_each_box.h"
-#include "ui/colour_picture.h"
-#include "ui/fonts.h"
-#include "ui/frame_rules.h"
-#include "ui/frame_shape.h"
-#include "ui/game_icon.h"
-#include "ui/icon_names.h"
-#include "ui/key_button.h"
-#include "ui/main_window_link.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
-#include "ui/value_label.h"
-#include "ui/well_view.h"
-#include "ui/window_order.h"
-#include "ui/x11_hints.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/frame_rules.h"
+#include "ui/desktop/icon_names.h"
+#include "ui/desktop/window_order.h"
+#include "ui/desktop/x11_hints.h"
+#include "ui/windows/before_each_box.h"
+#include "ui/windows/colour_picture.h"
+#include "ui/windows/frame_shape.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/key_button.h"
+#include "ui/windows/main_window_link.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
+#include "ui/windows/value_label.h"
+#include "ui/windows/well_view.h"
 
 #include "scores/high_score_book.h"
 #include "scores/score_folder.h"
-#include "ui/high_scores_window.h"
-#include "ui/how_to_play_window.h"
-#include "ui/sub_totals_window.h"
+#include "ui/windows/high_scores_window.h"
+#include "ui/windows/how_to_play_window.h"
+#include "ui/windows/sub_totals_window.h"
 
 namespace huestack::ui {
 

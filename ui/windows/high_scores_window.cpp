@@ -1,4 +1,4 @@
-#include "ui/high_scores_window.h"
+#include "ui/windows/high_scores_window.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -12,12 +12,12 @@
 #include <optional>
 
 #include "scores/printed_number.h"
-#include "ui/fonts.h"
-#include "ui/frame_rules.h"
-#include "ui/game_icon.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
-#include "ui/x11_hints.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/frame_rules.h"
+#include "ui/desktop/x11_hints.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 namespace huestack::ui {
 

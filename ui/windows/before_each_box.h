@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "game/ports.h"
-#include "ui/main_window_link.h"
+#include "ui/windows/main_window_link.h"
 
 namespace huestack::ui {
 

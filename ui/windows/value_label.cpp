@@ -1,12 +1,12 @@
-#include "ui/value_label.h"
+#include "ui/windows/value_label.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 
 #include "game/colours.h"
-#include "ui/frame_shape.h"
-#include "ui/system_colours.h"
+#include "ui/windows/frame_shape.h"
+#include "ui/windows/system_colours.h"
 
 namespace huestack::ui {
 

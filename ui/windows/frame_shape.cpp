@@ -1,9 +1,9 @@
-#include "ui/frame_shape.h"
+#include "ui/windows/frame_shape.h"
 
 #include <QPainter>
 #include <QRegion>
 
-#include "ui/system_colours.h"
+#include "ui/windows/system_colours.h"
 
 namespace huestack::ui {
 

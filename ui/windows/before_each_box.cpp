@@ -1,6 +1,6 @@
-#include "ui/before_each_box.h"
+#include "ui/windows/before_each_box.h"
 
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace huestack::ui {
 

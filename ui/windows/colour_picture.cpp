@@ -1,9 +1,9 @@
-#include "ui/colour_picture.h"
+#include "ui/windows/colour_picture.h"
 
 #include <QPainter>
 
 #include "game/colours.h"
-#include "ui/system_colours.h"
+#include "ui/windows/system_colours.h"
 
 namespace huestack::ui {
 

@@ -1,16 +1,16 @@
-#include "ui/how_to_play_window.h"
+#include "ui/windows/how_to_play_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "ui/fonts.h"
-#include "ui/frame_rules.h"
-#include "ui/game_icon.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
-#include "ui/x11_hints.h"
+#include "ui/desktop/fonts.h"
+#include "ui/desktop/frame_rules.h"
+#include "ui/desktop/x11_hints.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 namespace huestack::ui {
 

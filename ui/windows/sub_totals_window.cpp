@@ -1,4 +1,4 @@
-#include "ui/sub_totals_window.h"
+#include "ui/windows/sub_totals_window.h"
 
 #include <array>
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "ui/fonts.h"
-#include "ui/game_icon.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
+#include "ui/desktop/fonts.h"
+#include "ui/windows/game_icon.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 namespace huestack::ui {
 

@@ -2,7 +2,7 @@
 // The game's modal boxes, as Qt message and input boxes. The texts and titles
 // are shown exactly as the game gives them, as plain text and without an
 // icon, over plain text buttons. When a box closes, the keyboard goes to the
-// game's top window (ui/window_order.h).
+// game's top window (ui/desktop/window_order.h).
 
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "game/ports.h"
-#include "ui/main_window_link.h"
+#include "ui/windows/main_window_link.h"
 
 namespace huestack::ui {
 

@@ -1,6 +1,6 @@
-#include "ui/secondary_windows.h"
+#include "ui/windows/secondary_windows.h"
 
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace huestack::ui {
 

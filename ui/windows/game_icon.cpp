@@ -1,4 +1,4 @@
-#include "ui/game_icon.h"
+#include "ui/windows/game_icon.h"
 
 #include <QCoreApplication>
 #include <QImage>

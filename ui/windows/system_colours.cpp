@@ -1,4 +1,4 @@
-#include "ui/system_colours.h"
+#include "ui/windows/system_colours.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "ui/main_window_link.h"
+#include "ui/windows/main_window_link.h"
 
-#include "ui/dropling_main_window.h"
+#include "ui/windows/dropling_main_window.h"
 
 namespace huestack::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/icon_names.h"
+#include "ui/desktop/icon_names.h"
 
 #include <QApplication>
 #include <QEvent>

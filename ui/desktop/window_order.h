@@ -13,17 +13,19 @@ namespace huestack::ui {
 void BringUp(QWidget* window);
 
 // BringUp(window), and once more when `shownBefore` is first exposed, if it
-// has not been yet. A window that has just been created is mapped, and asks
-// to be activated, only when the X server has answered: its activation
-// arrives at the window manager after any window brought up in the meantime,
-// and the manager raises it over that one. A window meant to come out on top
-// of it is therefore brought up again once the new window has first been
-// exposed. Nothing happens when either window has gone by then.
+// has not been yet, and when the manager activates `shownBefore` in the next
+// few seconds (twice at most). A window that has just been created is
+// mapped, and asks to be activated, only when the X server has answered: its
+// activation arrives at the window manager after any window brought up in
+// the meantime, and the manager raises it over that one; on a loaded machine
+// it can come after the first exposure. A window meant to come out on top of
+// it is therefore brought up again then. Nothing happens when either window
+// has gone by then.
 void BringUpOver(QWidget* window, QWidget* shownBefore);
 
 // The game's windows and boxes that are shown and not minimised, bottom to
 // top. On X11 they
-// stand as the screen stacks them (ScreenStacking in ui/x11_hints.h); a
+// stand as the screen stacks them (ScreenStacking in ui/desktop/x11_hints.h); a
 // window that the stacking does not list yet has only just been shown and is
 // about to come up over the others. Elsewhere, and among windows just shown,
 // they stand in Qt's own order: the order in which they were last shown,

@@ -1,4 +1,4 @@
-#include "ui/command_line.h"
+#include "ui/desktop/command_line.h"
 
 #include <array>
 #include <cstdio>

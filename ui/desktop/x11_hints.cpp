@@ -1,4 +1,4 @@
-#include "ui/x11_hints.h"
+#include "ui/desktop/x11_hints.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/window_order.h"
+#include "ui/desktop/window_order.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -6,12 +6,13 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 
-#include "ui/x11_hints.h"
+#include "ui/desktop/x11_hints.h"
 
 namespace huestack::ui {
 
@@ -45,6 +46,17 @@ public:
         if (instance_ == nullptr && qApp != nullptr) instance_ = new KeyboardKeeper(qApp);
     }
 
+    // From now on, for a moment, the manager's own choice of a window other
+    // than the top one is answered: after a closing, and after the game
+    // brings a window up (a window it opened just before, at game over High
+    // Scores under Sub Totals, is activated by the manager when it is
+    // mapped, which on a slow machine can be well after the closing that
+    // opened it).
+    void AnswerTheManagerAWhile() {
+        sinceChange_.start();
+        answersLeft_ = kAnswers;
+    }
+
     // Puts `window` at the top of Qt's own order.
     void MoveToTop(QWidget* window) {
         std::erase_if(order_, [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
@@ -71,15 +83,14 @@ public:
             // to the manager; so does a game that is not in use.
             if (!event->spontaneous() &&
                 QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                afterClosing_.start();
-                answersLeft_ = kAnswers;
+                AnswerTheManagerAWhile();
                 GiveKeyboardToTopLater();
             }
             break;
         case QEvent::WindowActivate:
             MoveToTop(window);
-            if (answersLeft_ > 0 && afterClosing_.isValid() &&
-                afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
+            if (answersLeft_ > 0 && sinceChange_.isValid() &&
+                sinceChange_.elapsed() < kAnswerMs && window != TopGameWindow()) {
                 --answersLeft_;
                 GiveKeyboardToTopLater();
             }
@@ -92,9 +103,10 @@ public:
     }
 
 private:
-    // How long after a closing, and how many times, the manager's own choice
-    // is answered; more would fight a player who moves the keyboard himself.
-    static constexpr qint64 kAnswerMs = 1000;
+    // How long after a closing or a window brought up, and how many times,
+    // the manager's own choice is answered; more would fight a player who
+    // moves the keyboard himself.
+    static constexpr qint64 kAnswerMs = 3000;
     static constexpr int kAnswers = 2;
 
     explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -117,7 +129,7 @@ private:
 
     static inline KeyboardKeeper* instance_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
-    QElapsedTimer afterClosing_;
+    QElapsedTimer sinceChange_;
     int answersLeft_ = 0;
     bool pending_ = false;
 };
@@ -132,30 +144,43 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
     });
 }
 
-// Watches the native window of the window shown first for its first
-// exposure, then brings the other one up and goes.
-class OnFirstExpose final : public QObject {
+// Keeps `window` over `shownBefore` while the window manager is still
+// bringing `shownBefore` up: brings `window` up again once `shownBefore` is
+// first exposed, and when the manager activates `shownBefore` (which raises
+// it) soon after, twice at most. Goes when either window goes, and after a
+// few seconds.
+class KeepOver final : public QObject {
 public:
-    OnFirstExpose(QWindow& shownBefore, QWidget* window)
-        : QObject(&shownBefore), window_(window) {
+    KeepOver(QWidget& shownBefore, QWindow& native, QWidget* window)
+        : QObject(&shownBefore), native_(&native), window_(window) {
         shownBefore.installEventFilter(this);
+        native.installEventFilter(this);
+        QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
     }
 
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::Expose) return false;
-        auto* exposed = qobject_cast<QWindow*>(parent());
-        if (exposed == nullptr || !exposed->isExposed()) return false;
-        // After the exposed window's own activation has gone out.
-        QPointer<QWidget> window = window_;
-        QMetaObject::invokeMethod(
-            exposed, [window] { if (window) BringUp(window); }, Qt::QueuedConnection);
-        deleteLater();
-        exposed->removeEventFilter(this);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool firstExposure = watched == native_ && event->type() == QEvent::Expose &&
+                                   !exposed_ && native_ != nullptr && native_->isExposed();
+        const bool activated = watched == parent() && event->type() == QEvent::WindowActivate &&
+                               activationsLeft_ > 0;
+        if (firstExposure) exposed_ = true;
+        if (activated) --activationsLeft_;
+        if (firstExposure || activated) {
+            // After the other window's own activation has gone out.
+            QPointer<QWidget> window = window_;
+            QMetaObject::invokeMethod(
+                this, [window] { if (window) BringUp(window); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
+    static constexpr int kWatchMs = 3000;
+
+    QPointer<QWindow> native_;
     QPointer<QWidget> window_;
+    bool exposed_ = false;
+    int activationsLeft_ = 2;
 };
 
 }  // namespace
@@ -165,7 +190,10 @@ void BringUp(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
-    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) keeper->MoveToTop(window);
+    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) {
+        keeper->MoveToTop(window);
+        keeper->AnswerTheManagerAWhile();
+    }
 }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
@@ -173,7 +201,7 @@ void BringUpOver(QWidget* window, QWidget* shownBefore) {
     if (window == nullptr || shownBefore == nullptr || !shownBefore->isVisible()) return;
     QWindow* native = shownBefore->windowHandle();
     if (native == nullptr || native->isExposed()) return;
-    new OnFirstExpose(*native, window);
+    new KeepOver(*shownBefore, *native, window);
 }
 
 std::vector<QWidget*> GameWindowsBottomToTop() {

@@ -1,4 +1,4 @@
-#include "ui/immediate_exit.h"
+#include "ui/desktop/immediate_exit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,7 @@ class QWidget;
 namespace huestack::ui {
 
 struct FrameRules {
-    // MotifFunction bits (ui/x11_hints.h): what the frame offers.
+    // MotifFunction bits (ui/desktop/x11_hints.h): what the frame offers.
     unsigned functions = 0;
     bool taskbarEntry = true;
 };

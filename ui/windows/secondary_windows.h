@@ -3,7 +3,7 @@
 // port: the windows of the main window that the link names.
 
 #include "game/ports.h"
-#include "ui/main_window_link.h"
+#include "ui/windows/main_window_link.h"
 
 namespace huestack::ui {
 

@@ -9,7 +9,7 @@
 #include "game/ports.h"
 #include "game/random_sources.h"
 
-namespace huestack {
+namespace huestack::ui {
 
 // The time is mixed into the running state rather than replacing it, so two
 // reseeds within one tick of the clock still give fresh draws.
@@ -32,4 +32,4 @@ private:
     MixingGenerator generator_;
 };
 
-}  // namespace huestack
+}  // namespace huestack::ui

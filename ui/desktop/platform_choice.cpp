@@ -1,4 +1,4 @@
-#include "ui/platform_choice.h"
+#include "ui/desktop/platform_choice.h"
 
 #include <cstdlib>
 

@@ -1,12 +1,12 @@
-#include "ui/well_view.h"
+#include "ui/windows/well_view.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
-#include "ui/frame_shape.h"
-#include "ui/system_colours.h"
-#include "ui/twips.h"
+#include "ui/windows/frame_shape.h"
+#include "ui/windows/system_colours.h"
+#include "ui/windows/twips.h"
 
 namespace huestack::ui {
 
