@@ -212,14 +212,15 @@ e2e_wait_keyboard() {
       e2e_fail "window $1 did not get the keyboard (it is with $(xdotool getwindowfocus getwindowname 2>/dev/null))"; }
 }
 
-# e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped,
-# then gives it the keyboard focus.
+# e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped
+# and to have the keyboard, which the game takes itself (on a bare X server
+# too): the test never gives it.
 e2e_wait_window() {
   local title=${1:-Huestack} seconds=${2:-15}
   e2e_until "$seconds" _e2e_find_window "$title" ||
     { e2e_game_running || e2e_fail "the game ended before its window \"$title\" appeared (see game.log)"
       e2e_fail "no window \"$title\" within $seconds s"; }
-  e2e_focus "$GAME_WID"
+  e2e_wait_keyboard "$GAME_WID"
   e2e_log "window \"$title\" is $GAME_WID"
 }
 
