@@ -173,7 +173,10 @@ how_to_play_at_game_over() {
   e2e_menu alt+o Down Down Right Return
   how_to_play || return 1
   HELP=$CLOSING
-  e2e_until 120 _titled_up "Game Over" || { fault "the fast demo did not end within two minutes"; return 1; }
+  # A fast demo drops a block every 50 ms and plays about 600 blocks, but one
+  # game in a hundred goes past 1,900 and one in a thousand past 2,700 (two
+  # minutes and more, longer on a loaded machine): wait as long as any does.
+  e2e_until 600 _titled_up "Game Over" || { fault "the fast demo did not end within ten minutes"; return 1; }
   wait_titled GAME_OVER_BOX "Game Over"
   parent=$(xprop -id "$GAME_OVER_BOX" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
   [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ] ||

@@ -146,23 +146,30 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 
 // Keeps `window` over `shownBefore` while the window manager is still
 // bringing `shownBefore` up: brings `window` up again once `shownBefore` is
-// first exposed, and when the manager activates `shownBefore` (which raises
-// it) soon after, twice at most. Goes when either window goes, and after a
-// few seconds.
+// first exposed, when the manager activates `shownBefore` (which raises it),
+// and when the screen's stacking shows `shownBefore` over it, each a few
+// times at most. Goes when either window goes, and after a few seconds.
 class KeepOver final : public QObject {
 public:
-    KeepOver(QWidget& shownBefore, QWindow& native, QWidget* window)
-        : QObject(&shownBefore), native_(&native), window_(window) {
+    KeepOver(QWidget& shownBefore, QWidget* window)
+        : QObject(&shownBefore), shownBefore_(&shownBefore), window_(window) {
         shownBefore.installEventFilter(this);
-        native.installEventFilter(this);
+        if (QWindow* native = shownBefore.windowHandle()) {
+            native_ = native;
+            exposed_ = native->isExposed();
+            native->installEventFilter(this);
+        }
+        auto* check = new QTimer(this);
+        connect(check, &QTimer::timeout, this, [this] { BringUpWhenUnder(); });
+        check->start(kCheckMs);
         QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool firstExposure = watched == native_ && event->type() == QEvent::Expose &&
                                    !exposed_ && native_ != nullptr && native_->isExposed();
-        const bool activated = watched == parent() && event->type() == QEvent::WindowActivate &&
-                               activationsLeft_ > 0;
+        const bool activated = watched == shownBefore_ &&
+                               event->type() == QEvent::WindowActivate && activationsLeft_ > 0;
         if (firstExposure) exposed_ = true;
         if (activated) --activationsLeft_;
         if (firstExposure || activated) {
@@ -176,11 +183,26 @@ public:
 
 private:
     static constexpr int kWatchMs = 3000;
+    static constexpr int kCheckMs = 250;
 
+    // A manager that is slow, or that raises a new window a while after it
+    // has mapped it, can leave `shownBefore` on top whatever came first.
+    void BringUpWhenUnder() {
+        if (!window_ || !shownBefore_ || !window_->isVisible() || raisesLeft_ == 0) return;
+        const std::vector<QWidget*> order = GameWindowsBottomToTop();
+        const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w); };
+        const auto before = at(shownBefore_);
+        if (before == order.end() || at(window_) == order.end() || before < at(window_)) return;
+        --raisesLeft_;
+        BringUp(window_);
+    }
+
+    QPointer<QWidget> shownBefore_;
     QPointer<QWindow> native_;
     QPointer<QWidget> window_;
     bool exposed_ = false;
     int activationsLeft_ = 2;
+    int raisesLeft_ = 3;
 };
 
 }  // namespace
@@ -199,9 +221,7 @@ void BringUp(QWidget* window) {
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
     BringUp(window);
     if (window == nullptr || shownBefore == nullptr || !shownBefore->isVisible()) return;
-    QWindow* native = shownBefore->windowHandle();
-    if (native == nullptr || native->isExposed()) return;
-    new KeepOver(*shownBefore, *native, window);
+    new KeepOver(*shownBefore, window);
 }
 
 std::vector<QWidget*> GameWindowsBottomToTop() {

@@ -12,15 +12,15 @@ namespace huestack::ui {
 // Shows, raises and activates `window`.
 void BringUp(QWidget* window);
 
-// BringUp(window), and once more when `shownBefore` is first exposed, if it
-// has not been yet, and when the manager activates `shownBefore` in the next
-// few seconds (twice at most). A window that has just been created is
-// mapped, and asks to be activated, only when the X server has answered: its
-// activation arrives at the window manager after any window brought up in
-// the meantime, and the manager raises it over that one; on a loaded machine
-// it can come after the first exposure. A window meant to come out on top of
-// it is therefore brought up again then. Nothing happens when either window
-// has gone by then.
+// BringUp(window), and again in the next few seconds (a few times at most)
+// whenever the window manager brings `shownBefore` up over it: when
+// `shownBefore` is first exposed, when the manager activates it, and when the
+// screen's stacking shows it on top of `window`. A window that has just been
+// created is mapped, and asks to be activated, only when the X server has
+// answered: its activation arrives at the window manager after any window
+// brought up in the meantime, and the manager raises it over that one; on a
+// loaded machine that can come late. Nothing happens when either window has
+// gone by then.
 void BringUpOver(QWidget* window, QWidget* shownBefore);
 
 // The game's windows and boxes that are shown and not minimised, bottom to
