@@ -46,17 +46,6 @@ public:
         if (instance_ == nullptr && qApp != nullptr) instance_ = new KeyboardKeeper(qApp);
     }
 
-    // From now on, for a moment, the manager's own choice of a window other
-    // than the top one is answered: after a closing, and after the game
-    // brings a window up (a window it opened just before, at game over High
-    // Scores under Sub Totals, is activated by the manager when it is
-    // mapped, which on a slow machine can be well after the closing that
-    // opened it).
-    void AnswerTheManagerAWhile() {
-        sinceChange_.start();
-        answersLeft_ = kAnswers;
-    }
-
     // Puts `window` at the top of Qt's own order.
     void MoveToTop(QWidget* window) {
         std::erase_if(order_, [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
@@ -83,14 +72,15 @@ public:
             // to the manager; so does a game that is not in use.
             if (!event->spontaneous() &&
                 QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                AnswerTheManagerAWhile();
+                afterClosing_.start();
+                answersLeft_ = kAnswers;
                 GiveKeyboardToTopLater();
             }
             break;
         case QEvent::WindowActivate:
             MoveToTop(window);
-            if (answersLeft_ > 0 && sinceChange_.isValid() &&
-                sinceChange_.elapsed() < kAnswerMs && window != TopGameWindow()) {
+            if (answersLeft_ > 0 && afterClosing_.isValid() &&
+                afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
                 --answersLeft_;
                 GiveKeyboardToTopLater();
             }
@@ -103,10 +93,11 @@ public:
     }
 
 private:
-    // How long after a closing or a window brought up, and how many times,
-    // the manager's own choice is answered; more would fight a player who
-    // moves the keyboard himself.
-    static constexpr qint64 kAnswerMs = 3000;
+    // How long after a closing, and how many times, the manager's own choice
+    // is answered; more would fight a player who moves the keyboard himself
+    // (a click on another window reaches the manager's stacking a moment
+    // after the keyboard, and would be taken back).
+    static constexpr qint64 kAnswerMs = 1000;
     static constexpr int kAnswers = 2;
 
     explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
@@ -129,7 +120,7 @@ private:
 
     static inline KeyboardKeeper* instance_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
-    QElapsedTimer sinceChange_;
+    QElapsedTimer afterClosing_;
     int answersLeft_ = 0;
     bool pending_ = false;
 };
@@ -212,10 +203,7 @@ void BringUp(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
-    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) {
-        keeper->MoveToTop(window);
-        keeper->AnswerTheManagerAWhile();
-    }
+    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) keeper->MoveToTop(window);
 }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
