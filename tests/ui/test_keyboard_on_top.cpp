@@ -74,6 +74,36 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), desk.Main().Command1());
     }
 
+    // The manager's activation of High Scores coming late, after Sub Totals
+    // is up, as on a loaded machine: Sub Totals comes back on top with the
+    // keyboard. A few seconds on, High Scores brought up (as by a click)
+    // stays on top: the game does not fight the player for long.
+    void aLateActivationOfHighScoresLeavesSubTotalsOnTop() {
+        Desk desk;
+        desk.Main().ShowHighScores();
+        desk.Main().ShowSubTotals();
+        QPointer<QWidget> scores = desk.Main().HighScoresWindow();
+        QPointer<QWidget> subTotals = desk.Main().SubTotalsWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
+
+        // Over a second later, when the watch that follows a closing is over.
+        QTest::qWait(1100);
+        scores->raise();
+        scores->activateWindow();
+        // Activation is told to the application later: let it arrive first.
+        QTest::qWait(300);
+        QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
+        QCOMPARE(huestack::ui::TopGameWindow(), subTotals.data());
+
+        QTest::qWait(2500);
+        scores->raise();
+        scores->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), scores.data());
+        QTest::qWait(500);
+        QCOMPARE(QApplication::activeWindow(), scores.data());
+        QCOMPARE(huestack::ui::TopGameWindow(), scores.data());
+    }
+
     // How to Play opened over the main window, which was brought over High
     // Scores: when it closes, the main window is on top, not High Scores.
     void theKeyboardSkipsAWindowUnderneath() {
