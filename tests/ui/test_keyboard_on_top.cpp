@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <utility>
+
 #include "test_main_window_fixture.h"
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/window_order.h"
@@ -30,6 +32,12 @@ struct Desk {
         if (!QTest::qWaitForWindowActive(rig.window.get())) qFatal("the main window did not become active");
     }
     DroplingMainWindow& Main() { return *rig.window; }
+    // As at game over: High Scores, then Sub Totals over it.
+    std::pair<QPointer<QWidget>, QPointer<QWidget>> GameOverWindows() {
+        Main().ShowHighScores();
+        Main().ShowSubTotals();
+        return {Main().HighScoresWindow(), Main().SubTotalsWindow()};
+    }
     Rig rig;
 };
 
@@ -59,10 +67,7 @@ private slots:
     // leaves the keyboard with the window under the one it closed.
     void closingsHandTheKeyboardDownTheStack() {
         Desk desk;
-        desk.Main().ShowHighScores();
-        desk.Main().ShowSubTotals();
-        QPointer<QWidget> scores = desk.Main().HighScoresWindow();
-        QPointer<QWidget> subTotals = desk.Main().SubTotalsWindow();
+        const auto [scores, subTotals] = desk.GameOverWindows();
         QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
 
         Escape(subTotals);
@@ -80,10 +85,7 @@ private slots:
     // stays on top: the game does not fight the player for long.
     void aLateActivationOfHighScoresLeavesSubTotalsOnTop() {
         Desk desk;
-        desk.Main().ShowHighScores();
-        desk.Main().ShowSubTotals();
-        QPointer<QWidget> scores = desk.Main().HighScoresWindow();
-        QPointer<QWidget> subTotals = desk.Main().SubTotalsWindow();
+        const auto [scores, subTotals] = desk.GameOverWindows();
         QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
 
         // Over a second later, when the watch that follows a closing is over.
