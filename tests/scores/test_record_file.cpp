@@ -8,6 +8,7 @@
 
 #include "score_fixtures.h"
 #include "scores/record_file.h"
+#include "tests/reliability/child_run.h"
 
 namespace huestack {
 namespace {
@@ -126,19 +127,23 @@ TEST_F(RecordFileTest, AFileThatCannotBeReadIsReported) {
     ExpectFailure([&] { HighScoreFile(path_).Replace(four_); }, "Is a directory");
 }
 
+// The player's own file, in a folder the player cannot write: run as the
+// player (user nobody when the tests run as root, whom permission bits do
+// not stop).
 TEST_F(RecordFileTest, AFolderWithoutWritePermissionKeepsItsTable) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the blocked-folder case covers the rest";
-    }
     WriteBytes(path_, BytesOf(four_));
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::owner_exec);
-    ExpectFailure([&] { HighScoreFile(path_).Replace(std::vector{four_[0]}); }, "Permission denied");
-    // The file itself is still writable, so a record can still be added.
-    HighScoreFile(path_).Append(four_[1]);
+    ASSERT_EQ(::chown(path_.c_str(), reliability::PlayerUid(), reliability::PlayerGid()), 0);
+    std::filesystem::permissions(folder_, std::filesystem::perms(0555));
+    reliability::AsThePlayer(folder_, R_OK | X_OK, [&] {
+        ExpectFailure([&] { HighScoreFile(path_).Replace(std::vector{four_[0]}); }, "Permission denied");
+        EXPECT_EQ(ReadBytes(path_), BytesOf(four_));
+        // The file itself is still writable, so a record can still be added.
+        HighScoreFile(path_).Append(four_[1]);
+    });
     std::vector<HighScoreRecord> expected = four_;
     expected.push_back(four_[1]);
     EXPECT_EQ(ReadBytes(path_), BytesOf(expected));
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"DroplingHighScore.dat"});
 }
 
 // The game writes no table that it would then refuse to read: one record
