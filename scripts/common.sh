@@ -11,7 +11,7 @@ HUESTACK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Liberation Serif for the counters and the help text, DejaVu Sans, Debian's
 # default sans-serif face, for menus, boxes and titles).
 HUESTACK_PLAY_PACKAGES=(
-  build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
+  build-essential cmake ninja-build pkgconf qt6-base-dev libxcb1-dev
   fonts-comic-neue fonts-liberation2 fonts-dejavu-core
 )
 # What testing adds (./scripts/test, ./scripts/soak): everything the Debian

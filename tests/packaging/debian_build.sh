@@ -4,8 +4,9 @@
 #   debian_build.sh first SOURCE_DIR OUT_DIR
 #     copies the sources to OUT_DIR/first/huestack and runs
 #     dpkg-buildpackage -us -uc there: the source package and the binary
-#     ones, with the build-time tests, and with no display (and, as root, no
-#     network either: the build runs in a network namespace of its own).
+#     ones, with the build-time tests, and with no display and no network
+#     (the build runs in a network namespace of its own; as an ordinary
+#     user, in a user namespace too).
 #   debian_build.sh again SOURCE_DIR OUT_DIR
 #     unpacks that source package into another folder, OUT_DIR/again/, and
 #     builds the binary packages from it once more, later, in another time
@@ -31,7 +32,15 @@ jobs=${HUESTACK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build() {
   local dir=$1 log=$2; shift 2
   local isolate=()
-  if [ "$(id -u)" -eq 0 ] && unshare --net true 2>/dev/null; then isolate=(unshare --net); fi
+  # The network cut off: as root in a network namespace of its own; as
+  # anyone else in a user namespace as well, in which the user stays the
+  # same user. Where the kernel allows neither, the build goes on with the
+  # network there (it never reaches for it).
+  if [ "$(id -u)" -eq 0 ]; then
+    unshare --net true 2>/dev/null && isolate=(unshare --net)
+  else
+    unshare --map-current-user --net true 2>/dev/null && isolate=(unshare --map-current-user --net)
+  fi
   echo "building in $dir${isolate:+ with no network} (log: $log)"
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u QT_QPA_PLATFORM "$@" \
      "${isolate[@]}" dpkg-buildpackage -us -uc "-J$jobs" ${HUESTACK_DEB_ARGS:-}) >"$log" 2>&1 || {
