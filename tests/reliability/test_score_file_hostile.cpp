@@ -335,7 +335,9 @@ TEST_F(ScoreFilePermissions, ARewriteKeepsTheOwnerWhereTheSystemLetsIt) {
 }
 
 TEST_F(ScoreFilePermissions, AFileThePlayerMayNotWriteIsNeverReplaced) {
+    // The player's own file, read-only, whoever runs the tests.
     WriteBytes(path_, BytesOf(Entries({300, 900, 500})));
+    ASSERT_EQ(::chown(path_.c_str(), PlayerUid(), PlayerGid()), 0);
     fs::permissions(path_, fs::perms(0444));
     // The folder is open to all, so that only the file's own mode stands in
     // the way of a new table renamed over it.
