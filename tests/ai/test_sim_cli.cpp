@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,9 +39,13 @@ std::vector<std::string> Lines(const std::string& text) {
 class SimCommand : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One folder, not two: the name of a case of a table holds a '/',
+        // and a folder left above it would stay behind after every run, in
+        // the way of another user's test that gets the same process id.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir_ = fs::temp_directory_path() /
-               ("huestack-sim-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("huestack-sim-test-" + std::to_string(::geteuid()) + "-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -90,8 +90,10 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '-');
+        // The user's id as well as the process's: a folder that a killed
+        // run of another user left behind is never in the way.
         folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("huestack-scores-" + std::to_string(::getpid())) / name;
+                  ("huestack-scores-" + std::to_string(::geteuid()) + "-" + std::to_string(::getpid())) / name;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         path_ = folder_ / "DroplingHighScore.dat";
