@@ -1,8 +1,8 @@
 #pragma once
 // Another copy of the game in the middle of a change, for as long as a test
 // needs: a process of its own that locks the score file's folder as the game
-// does (flock on the folder) and keeps the lock until it ends. The guard
-// ends it when the test leaves its scope.
+// does (flock on the folder) and keeps the lock until it ends, or until the
+// test lets go. The guard ends it when the test leaves its scope.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,7 +26,7 @@ inline int OpenFolder(const std::filesystem::path& folder) {
 
 class LockHolder {
 public:
-    explicit LockHolder(const std::filesystem::path& folder) : folder_(folder) {
+    explicit LockHolder(const std::filesystem::path& folder, int holdSeconds = kHoldSeconds) : folder_(folder) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         holder_.emplace([&] {
@@ -34,7 +34,7 @@ public:
             const int fd = OpenFolder(folder_);
             const char byte = 'L';
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &byte, 1) != 1) return;
-            ::sleep(kHoldSeconds);
+            ::sleep(static_cast<unsigned>(holdSeconds));
         });
         ::close(ready[1]);
         char byte = 0;
@@ -43,6 +43,10 @@ public:
     }
 
     bool Locked() const { return locked_; }
+
+    // The other copy ends, as a copy killed half-way through a change does;
+    // the system lets its lock go as the process ends.
+    void LetGo() { holder_.reset(); }
 
     // Whether the lock is still taken, as another copy trying it would find.
     bool StillHolding() const {
