@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -19,6 +20,19 @@ namespace huestack::reliability {
 // Far longer than the game waits: a copy that waited for the lock to go
 // would come back only once this holder has let it go, and the test sees it.
 inline constexpr int kHoldSeconds = 20;
+
+// What a wait for the lock costs this process: its threads and its open
+// descriptors (the count of descriptors includes the one that reads the
+// list, as it does each time).
+struct Holdings {
+    static std::size_t EntriesIn(const char* folder) {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+        return count;
+    }
+    std::size_t threads = EntriesIn("/proc/self/task");
+    std::size_t descriptors = EntriesIn("/proc/self/fd");
+};
 
 inline int OpenFolder(const std::filesystem::path& folder) {
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstddef>
 #include <filesystem>
 #include <thread>
 
 #include "score_fixtures.h"
 #include "scores/bounded_lock.h"
+#include "tests/reliability/lock_holder.h"
 #include "tests/support/child_process.h"
 
 namespace huestack {
@@ -18,18 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::size_t EntriesIn(const char* folder) {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
-    return count;
-}
-
-// What the process holds: its threads and its open descriptors (the count of
-// descriptors includes the one that reads the list).
-struct Held {
-    std::size_t threads = EntriesIn("/proc/self/task");
-    std::size_t descriptors = EntriesIn("/proc/self/fd");
-};
+using Held = reliability::Holdings;
 
 // Whether the folder is locked, as another copy trying it would find.
 bool Taken(const std::filesystem::path& folder) {
