@@ -31,9 +31,71 @@ TEST(ShownPath, KeepsWhatPrintsAndEscapesEveryOtherByte) {
         {"evil\xE2\x80\xAEtxt.dat", "evil\\u{202e}txt.dat"},  // right-to-left override
         {"two\xE2\x80\xA8lines", "two\\u{2028}lines"},
         {"C:\\x41", "C:\\\\x41"},                      // a backslash cannot pass for an escape
+        {"more\xE2\x80\xA6", "more\\u{2026}"},          // the mark of a cut is never the name's own
         {"", ""},
     };
     for (const Shown& c : cases) EXPECT_EQ(ShownPath(c.bytes), c.shown) << c.shown;
+}
+
+// The characters of a shown text: what the box lays out.
+std::size_t Characters(const std::string& utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+constexpr char kCut[] = "\xE2\x80\xA6";  // …
+
+// A path too long for a box keeps its start and its end, where the file's
+// name is, and gives up its middle to a "…": never more than the room, and
+// never half an escape or half a character.
+TEST(ShownPath, ALongPathIsCutInTheMiddle) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string shown;
+    };
+    const std::string fits = "/" + std::string(119, 'a');
+    const Case cases[] = {
+        {"one that fits", fits, fits},
+        {"one character over", "/" + std::string(59, 'a') + std::string(61, 'b'),
+         "/" + std::string(38, 'a') + kCut + std::string(19, 'a') + std::string(61, 'b')},
+        {"letters of any language", Repeated("\xC3\xA9", 200),
+         Repeated("\xC3\xA9", 39) + kCut + Repeated("\xC3\xA9", 80)},
+        // Each escape is four characters: 9 whole ones fit in the first 39,
+        // 20 in the last 80.
+        {"escapes", std::string(100, '\x1b'), Repeated("\\x1b", 9) + kCut + Repeated("\\x1b", 20)},
+        {"a two-byte control", Repeated("\xC2\x9B", 40),
+         Repeated("\\xc2\\x9b", 4) + kCut + Repeated("\\xc2\\x9b", 10)},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = ShownPathWithin(c.bytes);
+        EXPECT_EQ(shown, c.shown) << c.what;
+        EXPECT_LE(Characters(shown), kLongestShownPath) << c.what;
+    }
+}
+
+// The longest folder a system takes, as a data folder named in the
+// environment gives it: the box shows where it starts and the file's name.
+TEST(ShownPath, APathOfFourThousandBytesKeepsItsFileName) {
+    const std::string fileName = "/huestack/DroplingHighScore.dat";
+    std::string path = "/home/ann";
+    while (path.size() < 4075) path += "/" + std::string(200, 'd');
+    path.resize(4075 - fileName.size());
+    path += fileName;
+    ASSERT_EQ(path.size(), 4075u);
+    const std::string shown = ShownPathWithin(path);
+    EXPECT_EQ(Characters(shown), kLongestShownPath);
+    EXPECT_TRUE(shown.starts_with("/home/ann/ddd")) << shown;
+    EXPECT_TRUE(shown.ends_with("ddd" + fileName)) << shown;
+    EXPECT_EQ(shown.find(kCut), 39u) << shown;
 }
 
 }  // namespace
