@@ -24,7 +24,7 @@ std::string ShownPath(std::string_view bytes);
 // The most characters a path takes in a box. A path can be 4,095 bytes long,
 // more than a box can show: the rest of the message, the reason above all,
 // would be pushed out of sight.
-inline constexpr std::size_t kLongestShownPath = 120;
+inline constexpr std::size_t kLongestShownPath = 240;
 
 // ShownPath cut to at most `most` characters: a third of them from the start
 // of the path and the rest from its end, where the file's own name and its

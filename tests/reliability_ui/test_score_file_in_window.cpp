@@ -207,7 +207,8 @@ void TestScoreFileInWindow::aDataFolderOfFourThousandBytesKeepsTheReasonInSight(
     QVERIFY2(box.starts_with("The high-score file \"" + folder.substr(0, 30)), box.c_str());
     QVERIFY2(box.find("\xE2\x80\xA6") != std::string::npos, box.c_str());  // the … of the middle left out
     QVERIFY2(box.ends_with("ddd/huestack/DroplingHighScore.dat\" could not be read: File name too long."), box.c_str());
-    QVERIFY2(QString::fromStdString(box).size() < 200, box.c_str());
+    const auto characters = static_cast<std::size_t>(QString::fromStdString(box).size());
+    QVERIFY2(characters < huestack::kLongestShownPath + 100, box.c_str());
 }
 
 // Names pasted into the name box of an older game kept their control bytes.

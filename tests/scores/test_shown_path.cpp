@@ -51,6 +51,9 @@ std::string Repeated(const std::string& piece, std::size_t times) {
 }
 
 constexpr char kCut[] = "\xE2\x80\xA6";  // …
+// The characters kept from the start and from the end of a path cut short.
+constexpr std::size_t kHead = (kLongestShownPath - 1) / 3;
+constexpr std::size_t kTail = kLongestShownPath - 1 - kHead;
 
 // A path too long for a box keeps its start and its end, where the file's
 // name is, and gives up its middle to a "…": never more than the room, and
@@ -61,18 +64,20 @@ TEST(ShownPath, ALongPathIsCutInTheMiddle) {
         std::string bytes;
         std::string shown;
     };
-    const std::string fits = "/" + std::string(119, 'a');
+    const std::string fits = "/" + std::string(kLongestShownPath - 1, 'a');
+    const std::size_t half = kLongestShownPath / 2;
+    const std::string over = "/" + std::string(half - 1, 'a') + std::string(half + 1, 'b');
     const Case cases[] = {
         {"one that fits", fits, fits},
-        {"one character over", "/" + std::string(59, 'a') + std::string(61, 'b'),
-         "/" + std::string(38, 'a') + kCut + std::string(19, 'a') + std::string(61, 'b')},
-        {"letters of any language", Repeated("\xC3\xA9", 200),
-         Repeated("\xC3\xA9", 39) + kCut + Repeated("\xC3\xA9", 80)},
-        // Each escape is four characters: 9 whole ones fit in the first 39,
-        // 20 in the last 80.
-        {"escapes", std::string(100, '\x1b'), Repeated("\\x1b", 9) + kCut + Repeated("\\x1b", 20)},
-        {"a two-byte control", Repeated("\xC2\x9B", 40),
-         Repeated("\\xc2\\x9b", 4) + kCut + Repeated("\\xc2\\x9b", 10)},
+        {"one character over", over,
+         "/" + std::string(kHead - 1, 'a') + kCut + std::string(kTail - half - 1, 'a') + std::string(half + 1, 'b')},
+        {"letters of any language", Repeated("\xC3\xA9", 2 * kLongestShownPath),
+         Repeated("\xC3\xA9", kHead) + kCut + Repeated("\xC3\xA9", kTail)},
+        // Each escape of a byte is four characters, and only whole ones fit.
+        {"escapes", std::string(kLongestShownPath, '\x1b'),
+         Repeated("\\x1b", kHead / 4) + kCut + Repeated("\\x1b", kTail / 4)},
+        {"a two-byte control", Repeated("\xC2\x9B", kLongestShownPath),
+         Repeated("\\xc2\\x9b", kHead / 8) + kCut + Repeated("\\xc2\\x9b", kTail / 8)},
         {"nothing", "", ""},
     };
     for (const Case& c : cases) {
@@ -95,7 +100,7 @@ TEST(ShownPath, APathOfFourThousandBytesKeepsItsFileName) {
     EXPECT_EQ(Characters(shown), kLongestShownPath);
     EXPECT_TRUE(shown.starts_with("/home/ann/ddd")) << shown;
     EXPECT_TRUE(shown.ends_with("ddd" + fileName)) << shown;
-    EXPECT_EQ(shown.find(kCut), 39u) << shown;
+    EXPECT_EQ(shown.find(kCut), kHead) << shown;
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ int Complain(const std::string& shown) {
 // The argument the parser found first among its positional ones, as the
 // bytes given, so that a byte that is no text shows as itself rather than as
 // a replacement mark. Once the parse went through without --help or
-// --version, every argument kept is positional but the first "--".
+// --version, every argument kept is positional but a "--" that ends the
+// options: the first is the first kept, or the one after that "--".
 std::string ShownArgument(const std::vector<std::string_view>& kept, const QString& parsed) {
     for (std::size_t k = 1; k < kept.size(); ++k) {
         if (kept[k] == "--" && k == 1) continue;
