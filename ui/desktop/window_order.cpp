@@ -1,6 +1,7 @@
 #include "ui/desktop/window_order.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,9 +27,52 @@ bool IsGameWindow(const QWidget* widget) {
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The window of `window`, when it is one of the game's windows or boxes.
+QWidget* GameWindowOf(const QWindow* window) {
+    if (window == nullptr) return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window && IsGameWindow(widget)) return widget;
+    }
+    return nullptr;
+}
+
+// `object` is `box` or lies inside it (a button, its shortcut, a popup of
+// its text field).
+bool InsideOf(const QObject* object, const QWidget* box) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == box || object == box->windowHandle()) return true;
+    }
+    return false;
+}
+
+// What the player does with the keyboard and the mouse, and the manager's
+// close button.
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Watches every window of the application: keeps Qt's own order of the
-// game's windows, and gives the keyboard to the top window whenever one of
-// them closes.
+// game's windows, gives the keyboard to the top window whenever one of
+// them closes, and keeps what the game opens by itself while the player is
+// in another program from taking the keyboard.
 //
 // The window manager makes a choice of its own when a window closes: it
 // gives the keyboard back to a window it gave it to before. Its choice can
@@ -59,8 +103,26 @@ public:
         return found == order_.end() ? -1 : static_cast<long>(found - order_.begin());
     }
 
+    // The player is in another program: no window of the game has the
+    // keyboard. Until the game has once had it, it has just been launched,
+    // and its first window takes the keyboard as the player expects.
+    bool InBackground() const {
+        return everActive_ && QGuiApplication::applicationState() != Qt::ApplicationActive;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (awayBox_ && IsInput(type) && !InsideOf(watched, awayBox_) &&
+            (event->spontaneous() || type == QEvent::Shortcut || type == QEvent::ShortcutOverride)) {
+            // The box is modal: nothing else of the game takes the player's
+            // keys or clicks while it is open.
+            event->ignore();
+            return true;
+        }
+        if (type == QEvent::Show && watched->isWindowType()) {
+            ShowingNative(*static_cast<QWindow*>(watched));
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
             return false;
         }
@@ -68,6 +130,10 @@ public:
         if (!IsGameWindow(window)) return false;
         switch (type) {
         case QEvent::Hide:
+            if (window == awayBox_) {
+                if (QWindow* native = window->windowHandle()) native->setModality(window->windowModality());
+                awayBox_ = nullptr;
+            }
             // A window that the manager hides (minimised) leaves the keyboard
             // to the manager; so does a game that is not in use.
             if (!event->spontaneous() &&
@@ -78,6 +144,15 @@ public:
             }
             break;
         case QEvent::WindowActivate:
+            everActive_ = true;
+            if (awayBox_ && window != awayBox_) {
+                // The player has come back to the game, to a window under
+                // the box: the box takes the keyboard, as a modal box does.
+                QPointer<QWidget> box = awayBox_;
+                QMetaObject::invokeMethod(
+                    this, [box] { if (box) BringUp(box); }, Qt::QueuedConnection);
+                break;
+            }
             MoveToTop(window);
             if (answersLeft_ > 0 && afterClosing_.isValid() &&
                 afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
@@ -103,6 +178,41 @@ private:
     explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
     ~KeyboardKeeper() override { instance_ = nullptr; }
 
+    // A native window of the game is about to be mapped. While the player is
+    // in another program it is mapped with a user time of 0, so that the
+    // window manager gives it no keyboard and keeps it under that program,
+    // and it asks for the player's attention instead. Qt asks the manager to
+    // activate a modal box as soon as it is mapped, with the time of the
+    // game's latest news from the X server, which no manager's guard against
+    // stolen keyboards turns down: such a box is mapped as an ordinary one,
+    // and the keeper holds the rest of the game back until it closes.
+    void ShowingNative(QWindow& native) {
+        QWidget* window = GameWindowOf(&native);
+        if (window == nullptr) return;
+        const bool away = InBackground();
+        native.setProperty("_q_showWithoutActivating", away);
+        if (!away) return;
+        if (native.modality() != Qt::NonModal) {
+            native.setModality(Qt::NonModal);
+            awayBox_ = window;
+        }
+        // Managers stack a window they have just mapped on top whatever its
+        // user time, openbox the window and xfwm4 the box with the window
+        // it belongs to: the game's windows go back under the program the
+        // player is in, after the map that raised them. Each goes to the
+        // bottom, the top one last, so that they keep their order, and a
+        // box goes no lower than the window it belongs to.
+        QPointer<QWidget> shown = window;
+        QMetaObject::invokeMethod(
+            this,
+            [shown] {
+                if (!shown) return;
+                for (QWidget* w : GameWindowsBottomToTop()) w->lower();
+                QApplication::alert(shown);
+            },
+            Qt::QueuedConnection);
+    }
+
     // Once the closing has run to its end: a box that closes inside a
     // handler is often followed by windows that the same handler opens (game
     // over), and those come out on top.
@@ -123,6 +233,9 @@ private:
     QElapsedTimer afterClosing_;
     int answersLeft_ = 0;
     bool pending_ = false;
+    bool everActive_ = false;
+    // The modal box that came up while the player was in another program.
+    QPointer<QWidget> awayBox_;
 };
 
 // Qt's own order: the windows the keeper saw come up, in that order, after
@@ -200,10 +313,16 @@ private:
 
 void BringUp(QWidget* window) {
     if (window == nullptr) return;
+    KeyboardKeeper* keeper = KeyboardKeeper::Instance();
+    if (keeper != nullptr && keeper->InBackground()) {
+        // Shown where the manager puts it, under the program the player is in.
+        window->show();
+        return;
+    }
     window->show();
     window->raise();
     window->activateWindow();
-    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) keeper->MoveToTop(window);
+    if (keeper != nullptr) keeper->MoveToTop(window);
 }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
