@@ -208,9 +208,25 @@ e2e_start_wm() {
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     kwin)
       _e2e_wm_need kwin_x11 dbus-run-session
-      # KWin on a bare X server: no compositing, and Qt on that server.
+      # KWin on a bare X server: no compositing, and Qt on that server. Its
+      # titles are centred at fractions of a pixel, which would draw one
+      # title in a different shade in every frame width: fully hinted text
+      # (KWin's alone) stands on whole pixels, so a title drawn on a wide
+      # frame can be found, pixel for pixel, on a narrow one.
+      cat >"$E2E_TMP/kwin-fonts.conf" <<'FONTS'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+  </match>
+</fontconfig>
+FONTS
       _e2e_in_home env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
-        KWIN_COMPOSE=N dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
+        KWIN_COMPOSE=N FONTCONFIG_FILE="$E2E_TMP/kwin-fonts.conf" \
+        dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
       E2E_CLICK_REST=0.4 ;;
     gnome-wayland)
       _e2e_start_gnome_wayland
@@ -236,13 +252,20 @@ e2e_start_desktop() {
 
 # Settings of the shell's own, read from the private home (GLib's keyfile
 # backend, so no dconf service is needed): no animations, which only slow a
-# test, and no notification banners, which would lie over the game's windows
-# (the shell tells root, at start, that it is root).
+# test; no notification banners, which would lie over the game's windows
+# (the shell tells root, at start, that it is root); no hot corner, which
+# the pointer passes on its way to a place (see gnome_input.py); a flat
+# pointer, so that a move goes exactly as far as asked.
 _e2e_shell_settings() {
   mkdir -p "$E2E_TMP/home/config/glib-2.0/settings"
   cat >"$E2E_TMP/home/config/glib-2.0/settings/keyfile" <<'KEYFILE'
 [org/gnome/desktop/interface]
 enable-animations=false
+enable-hot-corners=false
+
+[org/gnome/desktop/peripherals/mouse]
+accel-profile='flat'
+speed=0.0
 
 [org/gnome/desktop/notifications]
 show-banners=false
