@@ -107,7 +107,14 @@ expect_drag_refused() {
   drag_title "$1"
   # A manager that moves windows does so while the drag goes on.
   sleep 0.5
-  [ "$(place_of "$1")" = "$before" ] || fault "$wm moved $2 from $before to $(place_of "$1") by a drag"
+  if [ "$(place_of "$1")" != "$before" ]; then
+    case $wm in
+      # KWin reads no Motif functions and moves every window by its title
+      # bar: there the game itself must bring the window back at once.
+      kwin) fault "$wm moved $2 from $before to $(place_of "$1") by a drag, and the game did not bring it back within 0.5 s (KWin ignores the no-move hint)" ;;
+      *) fault "$wm moved $2 from $before to $(place_of "$1") by a drag" ;;
+    esac
+  fi
   e2e_log "$2 stayed at $before when dragged (Motif functions $functions)"
 }
 
@@ -214,6 +221,10 @@ normal="$ABS_X,$ABS_Y ${ABS_W}x$ABS_H"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
 # Time for a manager to maximise the window, or to refuse.
 sleep 0.5
+# mutter and GNOME Shell offer no maximise to a window that withdraws it and
+# refuse the request; openbox and KWin maximise, and the game takes its size
+# back. Either way the window must end at its size.
+maximised_state=$(net_wm_state "$main" | grep -o '_NET_WM_STATE_MAXIMIZED_[A-Z]*' | tr '\n' ' ')
 _normal_again() {
   e2e_frame "$main"
   ! net_wm_state "$main" | grep -q MAXIMIZED && [ "$ABS_X,$ABS_Y ${ABS_W}x$ABS_H" = "$normal" ]
@@ -223,7 +234,7 @@ if ! e2e_until 3 _normal_again; then
   wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
   e2e_until 3 _normal_again || e2e_fail "the main window did not come back from its maximise"
 fi
-e2e_log "a maximise asked of $wm left the main window at $normal"
+e2e_log "a maximise asked of $wm left the main window at $normal (half a second after the request: ${maximised_state:-not maximised})"
 
 # --- About: the box shows its whole title ---------------------------------------------
 expect_keyboard "$main" "a maximise"
