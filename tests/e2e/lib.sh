@@ -177,7 +177,10 @@ _e2e_wm_need() {
 # _e2e_wm_failed: the manager did not come up; the end of its log says why.
 _e2e_wm_failed() {
   local why
-  why=$(grep -v '^\s*$' "$E2E_ARTIFACTS/wm.log" 2>/dev/null | grep -iE 'error|fail|abort|cannot|denied' | tail -n 3 | tr '\n' ' ')
+  # (A D-Bus session that may not raise its file limit says so, which stops
+  # nothing.)
+  why=$(grep -v 'fd limit' "$E2E_ARTIFACTS/wm.log" 2>/dev/null | grep -iE 'error|fail|abort|cannot|denied' |
+    tail -n 3 | tr '\n' ' ')
   e2e_skip "$WM_NAME did not start on ${DISPLAY:-its display}: ${why:-no reason in its log} (see wm.log)"
 }
 
