@@ -211,6 +211,10 @@ e2e_start_wm() {
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     kwin)
       _e2e_wm_need kwin_x11 dbus-run-session
+      # Without Breeze, KWin on Debian has no frame it can draw (its other
+      # decorations need Plasma) and would manage windows without one.
+      compgen -G '/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so' >/dev/null ||
+        e2e_skip "kwin cannot draw frames here: kwin-style-breeze is not installed (./scripts/test installs it)"
       # KWin on a bare X server: no compositing, and Qt on that server. Its
       # titles are centred at fractions of a pixel, which would draw one
       # title in a different shade in every frame width: fully hinted text
