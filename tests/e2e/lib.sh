@@ -313,8 +313,12 @@ _e2e_start_gnome_wayland() {
   /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
     e2e_skip "$WM_NAME cannot run here: python3-gi is not installed (./scripts/test installs it)"
   # Xwayland's socket goes where every X server's does, which must be open
-  # to all (mode 1777) for the compositor to put it there.
-  if [ -d /tmp/.X11-unix ] && [ -z "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ]; then
+  # to all (mode 1777) for the compositor to put it there. On a machine
+  # where no X server has run yet the compositor would make the folder
+  # itself, under its umask (1755), and then refuse it: so it is made here.
+  [ -e /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] ||
+    e2e_skip "$WM_NAME cannot run here: there is no /tmp/.X11-unix and it cannot be made"
+  if [ -z "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ]; then
     if [ "$(id -u)" -eq 0 ]; then
       chmod 1777 /tmp/.X11-unix && e2e_log "/tmp/.X11-unix made open to all (1777), as the system's own set-up has it"
     else
