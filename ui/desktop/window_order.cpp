@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -18,6 +19,10 @@
 namespace huestack::ui {
 
 namespace {
+
+// Each time the game answers the window manager (QT_LOGGING_RULES=
+// "huestack.keyboard=true" shows them): which manager makes which move.
+Q_LOGGING_CATEGORY(lcKeyboard, "huestack.keyboard", QtWarningMsg)
 
 // A window or a box of the game: a top-level window or dialog, not a menu,
 // a tooltip or any other popup.
@@ -139,7 +144,6 @@ public:
             if (!event->spontaneous() &&
                 QGuiApplication::applicationState() == Qt::ApplicationActive) {
                 afterClosing_.start();
-                answersLeft_ = kAnswers;
                 GiveKeyboardToTopLater();
             }
             break;
@@ -154,9 +158,10 @@ public:
                 break;
             }
             MoveToTop(window);
-            if (answersLeft_ > 0 && afterClosing_.isValid() &&
-                afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
-                --answersLeft_;
+            if (afterClosing_.isValid() && afterClosing_.elapsed() < kAnswerMs &&
+                window != TopGameWindow()) {
+                qCDebug(lcKeyboard) << "after a closing the manager activated" << window->windowTitle()
+                                    << afterClosing_.elapsed() << "ms on";
                 GiveKeyboardToTopLater();
             }
             break;
@@ -168,12 +173,12 @@ public:
     }
 
 private:
-    // How long after a closing, and how many times, the manager's own choice
-    // is answered; more would fight a player who moves the keyboard himself
-    // (a click on another window reaches the manager's stacking a moment
-    // after the keyboard, and would be taken back).
+    // How long after a closing the manager's own choice is answered: xfwm4
+    // makes it a moment after the game's. Longer would fight a player who
+    // moves the keyboard himself (a click on another window reaches the
+    // manager's stacking a moment after the keyboard, and would be taken
+    // back).
     static constexpr qint64 kAnswerMs = 1000;
-    static constexpr int kAnswers = 2;
 
     explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
     ~KeyboardKeeper() override { instance_ = nullptr; }
@@ -231,7 +236,6 @@ private:
     static inline KeyboardKeeper* instance_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
     QElapsedTimer afterClosing_;
-    int answersLeft_ = 0;
     bool pending_ = false;
     bool everActive_ = false;
     // The modal box that came up while the player was in another program.
@@ -249,34 +253,25 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 }
 
 // Keeps `window` over `shownBefore` while the window manager is still
-// bringing `shownBefore` up: brings `window` up again once `shownBefore` is
-// first exposed, when the manager activates `shownBefore` (which raises it),
-// and when the screen's stacking shows `shownBefore` over it, each a few
-// times at most. Goes when either window goes, and after a few seconds.
+// bringing `shownBefore` up: brings `window` up again when the manager
+// activates `shownBefore` (which raises it), and when it restacks the screen
+// with `shownBefore` over `window` (mutter and KWin raise a new window once
+// they have placed it, a while after they have mapped it, and later still on
+// a loaded machine). Goes when either window goes, and after a few seconds.
 class KeepOver final : public QObject {
 public:
     KeepOver(QWidget& shownBefore, QWidget* window)
         : QObject(&shownBefore), shownBefore_(&shownBefore), window_(window) {
+        setObjectName("keep-over");
         shownBefore.installEventFilter(this);
-        if (QWindow* native = shownBefore.windowHandle()) {
-            native_ = native;
-            exposed_ = native->isExposed();
-            native->installEventFilter(this);
-        }
-        auto* check = new QTimer(this);
-        connect(check, &QTimer::timeout, this, [this] { BringUpWhenUnder(); });
-        check->start(kCheckMs);
+        OnScreenStackingChange(*this, [this] { BringUpWhenUnder(); });
         QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool firstExposure = watched == native_ && event->type() == QEvent::Expose &&
-                                   !exposed_ && native_ != nullptr && native_->isExposed();
-        const bool activated = watched == shownBefore_ &&
-                               event->type() == QEvent::WindowActivate && activationsLeft_ > 0;
-        if (firstExposure) exposed_ = true;
-        if (activated) --activationsLeft_;
-        if (firstExposure || activated) {
+        if (watched == shownBefore_ && event->type() == QEvent::WindowActivate) {
+            qCDebug(lcKeyboard) << "the manager activated" << shownBefore_->windowTitle()
+                                << "over" << (window_ ? window_->windowTitle() : QString());
             // After the other window's own activation has gone out.
             QPointer<QWidget> window = window_;
             QMetaObject::invokeMethod(
@@ -286,27 +281,23 @@ public:
     }
 
 private:
+    // How long a new window may take to come up, as the slowest manager on
+    // a loaded machine takes it.
     static constexpr int kWatchMs = 3000;
-    static constexpr int kCheckMs = 250;
 
-    // A manager that is slow, or that raises a new window a while after it
-    // has mapped it, can leave `shownBefore` on top whatever came first.
     void BringUpWhenUnder() {
-        if (!window_ || !shownBefore_ || !window_->isVisible() || raisesLeft_ == 0) return;
+        if (!window_ || !shownBefore_ || !window_->isVisible()) return;
         const std::vector<QWidget*> order = GameWindowsBottomToTop();
         const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w); };
         const auto before = at(shownBefore_);
         if (before == order.end() || at(window_) == order.end() || before < at(window_)) return;
-        --raisesLeft_;
+        qCDebug(lcKeyboard) << "the manager stacked" << shownBefore_->windowTitle() << "over"
+                            << window_->windowTitle();
         BringUp(window_);
     }
 
     QPointer<QWidget> shownBefore_;
-    QPointer<QWindow> native_;
     QPointer<QWidget> window_;
-    bool exposed_ = false;
-    int activationsLeft_ = 2;
-    int raisesLeft_ = 3;
 };
 
 }  // namespace

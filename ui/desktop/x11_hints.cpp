@@ -1,6 +1,9 @@
 #include "ui/desktop/x11_hints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QObject>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace huestack::ui {
@@ -61,6 +65,47 @@ void WriteProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                         static_cast<std::uint32_t>(items.size()), items.data());
     xcb_flush(connection);
 }
+
+// Reads the X server's events before Qt does, for the root window's new
+// stacking; lives as a child of the caller's context.
+class StackingWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    StackingWatch(QObject& context, xcb_connection_t* connection, xcb_window_t root,
+                  std::function<void()> changed)
+        : QObject(&context),
+          root_(root),
+          stacking_(Atom(connection, "_NET_CLIENT_LIST_STACKING")),
+          changed_(std::move(changed)) {
+        // Qt listens to the root's properties already; asking again keeps
+        // whatever else it listens to.
+        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr));
+        const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
+                                   XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+        qApp->installNativeEventFilter(this);
+    }
+    ~StackingWatch() override {
+        if (qApp != nullptr) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == root_ && property->atom == stacking_) {
+            QMetaObject::invokeMethod(this, [this] { changed_(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    xcb_atom_t stacking_;
+    std::function<void()> changed_;
+};
 
 }  // namespace
 
@@ -122,6 +167,19 @@ std::vector<WId> ScreenStacking(WId anyWindow) {
         }
     }
     return std::vector<WId>(windows.begin(), windows.end());
+}
+
+}  // namespace huestack::ui
+
+namespace huestack::ui {
+
+void OnScreenStackingChange(QObject& context, std::function<void()> changed) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (screen.rem == 0) return;
+    new StackingWatch(context, connection, screen.data->root, std::move(changed));
 }
 
 }  // namespace huestack::ui

@@ -9,8 +9,10 @@
 
 #include <QtGui/qwindowdefs.h>
 
+#include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace huestack::ui {
@@ -44,5 +46,11 @@ void SetSkipTaskbar(QWidget& window);
 // writes it only once it has restacked a window) is read from its list of
 // windows, which is in the order they were mapped. Empty off X11.
 std::vector<WId> ScreenStacking(WId anyWindow);
+
+// Calls `changed`, once the event that tells it has been handled, whenever
+// the window manager writes a new stacking of the screen's windows
+// (_NET_CLIENT_LIST_STACKING), for as long as `context` lives. Off X11,
+// never.
+void OnScreenStackingChange(QObject& context, std::function<void()> changed);
 
 }  // namespace huestack::ui
