@@ -47,11 +47,12 @@ active_window() {
 
 # xev on a window of its own at the right of the screen, clear of the game's
 # windows, and a second xev on the root window for the messages sent to the
-# manager.
+# manager (Qt sends them to the root's structure listeners, xdotool to its
+# substructure listeners).
 OTHER=
 start_other_program() {
   # (Line by line: xev writes to a file in blocks otherwise.)
-  stdbuf -oL xev -root -event substructure >"$E2E_ARTIFACTS/root-messages.log" 2>&1 &
+  stdbuf -oL xev -root -event structure -event substructure >"$E2E_ARTIFACTS/root-messages.log" 2>&1 &
   E2E_STOP_PIDS+=($!)
   stdbuf -oL xev -geometry 300x200+680+420 -event keyboard >"$E2E_ARTIFACTS/other-keys.log" 2>&1 &
   E2E_STOP_PIDS+=($!)
