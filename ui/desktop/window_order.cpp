@@ -1,7 +1,6 @@
 #include "ui/desktop/window_order.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -80,14 +79,14 @@ bool IsInput(QEvent::Type type) {
 // in another program from taking the keyboard.
 //
 // The window manager makes a choice of its own when a window closes: it
-// gives the keyboard back to a window it gave it to before. Its choice can
-// come after the game's, and then wins: the game asks with the time of the
+// gives the keyboard back to a window it gave it to before. Its choice comes
+// after the game's, and would win: the game asks with the time of the
 // player's key or click, and the X server turns down a request for the
-// keyboard that is older than the last change of it, which xfwm4 makes with
-// a fresh time. So for a moment after a closing, a window other than the top
-// one that gets the keyboard is answered with the top window's request once
-// more; it carries the time of the news of the manager's choice, which is
-// later than the choice.
+// keyboard that is older than the last change of it, which the manager makes
+// with a fresh time. So for a moment after a closing, each time a window
+// other than the top one gets the keyboard, the top window asks for it
+// again; that request carries the time of the news of the manager's choice,
+// which is later than the choice.
 class KeyboardKeeper final : public QObject {
 public:
     static KeyboardKeeper* Instance() { return instance_; }
@@ -173,9 +172,10 @@ public:
     }
 
 private:
-    // How long after a closing the manager's own choice is answered: xfwm4
-    // makes it a moment after the game's. Longer would fight a player who
-    // moves the keyboard himself (a click on another window reaches the
+    // How long after a closing the manager's own choice is answered. Every
+    // manager the tests run under makes it after the game's, 15 to 180 ms
+    // after the closing on a loaded machine. Longer would fight a player
+    // who moves the keyboard himself (a click on another window reaches the
     // manager's stacking a moment after the keyboard, and would be taken
     // back).
     static constexpr qint64 kAnswerMs = 1000;
@@ -253,16 +253,21 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 }
 
 // Keeps `window` over `shownBefore` while the window manager is still
-// bringing `shownBefore` up: brings `window` up again when the manager
-// activates `shownBefore` (which raises it), and when it restacks the screen
-// with `shownBefore` over `window` (mutter and KWin raise a new window once
-// they have placed it, a while after they have mapped it, and later still on
-// a loaded machine). Goes when either window goes, and after a few seconds.
+// bringing `shownBefore` up. Every manager activates a window it has just
+// mapped once it has placed it, which raises it, and at game over High
+// Scores, mapped first, comes up that way over Sub Totals: the game answers
+// with Sub Totals (all five managers the tests run under, 20 to 140 ms
+// after Sub Totals came up on a loaded machine). openbox and GNOME Shell
+// also restack the screen with High Scores over Sub Totals without
+// activating it, and are answered the same way when the screen's stacking
+// changes. Goes when either window goes, and after a few seconds.
 class KeepOver final : public QObject {
 public:
     KeepOver(QWidget& shownBefore, QWidget* window)
         : QObject(&shownBefore), shownBefore_(&shownBefore), window_(window) {
         setObjectName("keep-over");
+        since_.start();
+        if (window != nullptr) connect(window, &QObject::destroyed, this, &QObject::deleteLater);
         shownBefore.installEventFilter(this);
         OnScreenStackingChange(*this, [this] { BringUpWhenUnder(); });
         QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
@@ -271,7 +276,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == shownBefore_ && event->type() == QEvent::WindowActivate) {
             qCDebug(lcKeyboard) << "the manager activated" << shownBefore_->windowTitle()
-                                << "over" << (window_ ? window_->windowTitle() : QString());
+                                << "over" << (window_ ? window_->windowTitle() : QString())
+                                << since_.elapsed() << "ms on";
             // After the other window's own activation has gone out.
             QPointer<QWidget> window = window_;
             QMetaObject::invokeMethod(
@@ -281,8 +287,8 @@ public:
     }
 
 private:
-    // How long a new window may take to come up, as the slowest manager on
-    // a loaded machine takes it.
+    // How long a new window may take to come up: over twenty times the
+    // longest measured, for a machine more loaded still.
     static constexpr int kWatchMs = 3000;
 
     void BringUpWhenUnder() {
@@ -292,12 +298,13 @@ private:
         const auto before = at(shownBefore_);
         if (before == order.end() || at(window_) == order.end() || before < at(window_)) return;
         qCDebug(lcKeyboard) << "the manager stacked" << shownBefore_->windowTitle() << "over"
-                            << window_->windowTitle();
+                            << window_->windowTitle() << since_.elapsed() << "ms on";
         BringUp(window_);
     }
 
     QPointer<QWidget> shownBefore_;
     QPointer<QWidget> window_;
+    QElapsedTimer since_;
 };
 
 }  // namespace
