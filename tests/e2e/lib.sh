@@ -550,14 +550,17 @@ e2e_drag() {
   e2e_mouseup 1
 }
 
-# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen.
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen,
+# its own place and size (xwininfo), without the manager's frame. (xdotool's
+# getwindowgeometry mixes in the frame's place, and with mutter's invisible
+# borders reports a window 10 pixels right and 45 low.)
 e2e_window_geometry() {
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "${1:-$GAME_WID}") || e2e_fail "no geometry for window ${1:-$GAME_WID}"
-  WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
-  WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  WIN_W=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  WIN_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  local info
+  info=$(xwininfo -id "${1:-$GAME_WID}" 2>/dev/null) || e2e_fail "no geometry for window ${1:-$GAME_WID}"
+  WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIN_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+  WIN_H=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 # e2e_frame WID: sets ABS_X, ABS_Y, ABS_W, ABS_H (the client area on screen) and EXT_L,
@@ -573,15 +576,14 @@ e2e_frame() {
   IFS=, read -r EXT_L EXT_R EXT_T EXT_B <<<"${extents:-0,0,0,0}"
 }
 # Sets CLIENT_X, CLIENT_Y: the top-left corner of the main window's client
-# area on screen. The menu bar is part of the same X window, above the client
-# area, so the client area is the window's bottom E2E_CLIENT_HEIGHT rows.
-# The place is the X window's own (xwininfo), not its frame's: a frame can
-# have invisible borders (mutter's) that a frame's place would count.
+# area on screen (and WIN_X... as above). The menu bar is part of the same X
+# window, above the client area, so the client area is the window's bottom
+# E2E_CLIENT_HEIGHT rows.
 e2e_client_origin() {
-  e2e_frame "${1:-$GAME_WID}"
-  CLIENT_X=$ABS_X
-  CLIENT_Y=$(( ABS_Y + ABS_H - E2E_CLIENT_HEIGHT ))
-  [ "$ABS_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${ABS_W}x${ABS_H}, lower than its client area"
+  e2e_window_geometry "$@"
+  CLIENT_X=$WIN_X
+  CLIENT_Y=$(( WIN_Y + WIN_H - E2E_CLIENT_HEIGHT ))
+  [ "$WIN_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${WIN_W}x${WIN_H}, lower than its client area"
 }
 
 # _e2e_grab FILE: the whole screen as a player sees it, into FILE (a PNG):
