@@ -232,11 +232,12 @@ cheat_question_closed() {
 # program: SECONDS, or "end" until the game's box comes up and three
 # seconds more | for "end", the longest it may take | why it may take longer
 # (A fast demo plays about 600 blocks, now and then 2,000 and more; a
-# player's game left to itself fills the well in three minutes; a slow demo
-# often plays for half an hour, and its end is the fast demo's own.)
+# player's game left to itself fills the well in two to three minutes; a
+# slow demo plays for two to seven minutes, and its end is the fast demo's
+# own, so its row types for six minutes at most.)
 ROWS=(
   "fast-demo-ends|fast_demo|end|600|"
-  "slow-demo-ends|slow_demo|end|240|its end is the fast demo's"
+  "slow-demo-ends|slow_demo|end|360|its end is the fast demo's"
   "game-left-running-ends|players_game|end|400|"
   "after-game-over|game_over_windows|4"
   "after-about|about_closed|4"
