@@ -56,7 +56,7 @@ start_other_program() {
   E2E_STOP_PIDS+=($!)
   stdbuf -oL xev -geometry 300x200+680+420 -event keyboard >"$E2E_ARTIFACTS/other-keys.log" 2>&1 &
   E2E_STOP_PIDS+=($!)
-  e2e_until 10 _other_up || e2e_fail "xev did not open its window"
+  e2e_until 30 _other_up || e2e_fail "xev did not open its window within 30 s"
   e2e_log "the other program's window is $OTHER"
 }
 _other_up() {

@@ -197,6 +197,7 @@ private:
         const bool away = InBackground();
         native.setProperty("_q_showWithoutActivating", away);
         if (!away) return;
+        qCDebug(lcKeyboard) << window->windowTitle() << "comes up while the player is in another program";
         if (native.modality() != Qt::NonModal) {
             native.setModality(Qt::NonModal);
             awayBox_ = window;
