@@ -254,14 +254,15 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 }
 
 // Keeps `window` over `shownBefore` while the window manager is still
-// bringing `shownBefore` up. Every manager activates a window it has just
-// mapped once it has placed it, which raises it, and at game over High
-// Scores, mapped first, comes up that way over Sub Totals: the game answers
-// with Sub Totals (all five managers the tests run under, 20 to 140 ms
-// after Sub Totals came up on a loaded machine). openbox and GNOME Shell
-// also restack the screen with High Scores over Sub Totals without
-// activating it, and are answered the same way when the screen's stacking
-// changes. Goes when either window goes, and after a few seconds.
+// bringing `shownBefore` up. A window that has just been created asks to be
+// activated only once the X server has mapped it: at game over High
+// Scores' request reaches the manager after Sub Totals', and the manager
+// raises it over Sub Totals. The game answers with Sub Totals (under all
+// five managers the tests run under, 20 to 140 ms after Sub Totals came up
+// on a loaded machine). openbox and GNOME Shell also stack High Scores over
+// Sub Totals before they activate it, and are answered the same way when
+// the screen's stacking changes. Goes when either window goes, and after a
+// few seconds.
 class KeepOver final : public QObject {
 public:
     KeepOver(QWidget& shownBefore, QWidget* window)
