@@ -260,8 +260,8 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 // raises it over Sub Totals. The game answers with Sub Totals (under all
 // five managers the tests run under, 20 to 140 ms after Sub Totals came up
 // on a loaded machine). openbox and GNOME Shell also stack High Scores over
-// Sub Totals before they activate it, and are answered the same way when
-// the screen's stacking changes. Goes when either window goes, and after a
+// Sub Totals as they map it, and are answered the same way when the
+// screen's stacking changes. Goes when either window goes, and after a
 // few seconds.
 class KeepOver final : public QObject {
 public:
