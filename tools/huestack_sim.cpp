@@ -103,14 +103,14 @@ std::int64_t PlayDemo(DroplingMain& game, bool slow) {
         mnuFastDemo_Click(game);
     }
     std::int64_t ticks = 0;
-    while (game.Timer2.Enabled) {
+    while (game.State().Timer2.Enabled) {
         game.Timer2_Timer();
         ++ticks;
     }
     return ticks;
 }
 
-bool Report(const DroplingMain& game, std::int64_t ticks) {
+bool Report(const GameState& game, std::int64_t ticks) {
     char buffer[sim::kReportCapacity];
     const std::size_t n = sim::FormatGameReport(game, ticks, buffer);
     return std::fwrite(buffer, 1, n, stdout) == n;
@@ -134,7 +134,7 @@ int PlaySeededGames(const Options& options) {
     for (std::uint64_t g = 0; g < options.games; ++g) {
         random = SeededRandom(options.seed + g);
         const std::int64_t ticks = PlayDemo(game, options.slow);
-        if (!Report(game, ticks)) break;
+        if (!Report(game.State(), ticks)) break;
     }
     return Finish();
 }
@@ -156,7 +156,7 @@ int PlaySpawnFile(const Options& options) {
         return Complain(sim::Escaped(path) + ": the game needs more spawns than the file's " +
                         std::to_string(lines) + (lines == 1 ? " line" : " lines"));
     }
-    Report(game, ticks);
+    Report(game.State(), ticks);
     return Finish();
 }
 

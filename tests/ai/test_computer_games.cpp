@@ -47,23 +47,23 @@ TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
         ASSERT_EQ(ModelInvariantViolation(game), "") << "after the demo command";
 
         std::int64_t ticks = 0;
-        while (game.Timer2.Enabled && ticks < kTickLimit) {
-            const std::int32_t before = game.CurShape;
+        while (game.State().Timer2.Enabled && ticks < kTickLimit) {
+            const std::int32_t before = game.State().CurShape;
             game.Timer2_Timer();
             ++ticks;
             ASSERT_EQ(ModelInvariantViolation(game), "") << "after tick " << ticks;
-            if (kind.fast && game.Timer2.Enabled) {
-                ASSERT_EQ(game.CurShape, before + 1) << "tick " << ticks << " locked no block";
+            if (kind.fast && game.State().Timer2.Enabled) {
+                ASSERT_EQ(game.State().CurShape, before + 1) << "tick " << ticks << " locked no block";
             }
         }
-        ASSERT_FALSE(game.Timer2.Enabled) << "the game did not end";
-        ASSERT_FALSE(game.BlockInPlay());
-        ASSERT_EQ(player.calls.size(), static_cast<std::size_t>(game.CurShape - 1))
+        ASSERT_FALSE(game.State().Timer2.Enabled) << "the game did not end";
+        ASSERT_FALSE(game.State().BlockInPlay());
+        ASSERT_EQ(player.calls.size(), static_cast<std::size_t>(game.State().CurShape - 1))
             << "every block placed exactly once";
         if (kind.fast) {
-            EXPECT_EQ(ticks, game.CurShape - 1);
+            EXPECT_EQ(ticks, game.State().CurShape - 1);
         }
-        blocks += game.CurShape - 1;
+        blocks += game.State().CurShape - 1;
     }
     RecordProperty("blocks", std::to_string(blocks));
 }

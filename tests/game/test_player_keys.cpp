@@ -29,8 +29,8 @@ TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     t.game.NextShape();
     for (int i = 0; i < c.fallRows; ++i) t.game.Timer1_Timer();
     for (int key : c.keys) t.game.Command1_KeyPress(key);
-    EXPECT_EQ(t.game.FallingBlock().Left, c.expectedColumn * kCellWidth);
-    EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Left, c.expectedColumn * kCellWidth);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
 const DrawnWell kEmpty = {"...."};
@@ -61,11 +61,11 @@ TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
     TestGame t({{2, ColourIndexOf('B')}});
     t.game.mnuStart_Click();
     t.game.Command1_KeyPress(kKeyDrop);
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
-    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
-    EXPECT_EQ(t.game.CurShape, 2);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_TRUE(t.game.State().TheWell().CellEmpty(2, 15));
+    EXPECT_EQ(t.game.State().CurShape, 2);
     t.game.Timer1_Timer();
-    EXPECT_EQ(t.game.CurShape, 3);
+    EXPECT_EQ(t.game.State().CurShape, 3);
     EXPECT_EQ(t.Drawn()[15], "..B.");
 }
 
@@ -75,24 +75,24 @@ TEST(Drop, SlidOffItsRestTheBlockFallsOnAtTheNormalPace) {
     t.Arrange({"RR..", ".G..", ".K.."});
     t.game.NextShape();
     t.game.Command1_KeyPress(kKeyDrop);  // rests on R at (1, 13)
-    EXPECT_EQ(t.game.FallingBlock().Top, 12 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 12 * kCellHeight);
     t.game.Command1_KeyPress(kKeyRight);  // beside it, (2, 12), above free cells
     t.game.Timer1_Timer();
-    EXPECT_EQ(t.game.FallingBlock().Top, 13 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 13 * kCellHeight);
 }
 
 TEST(Pause, ZeroAndTheMenuToggleTheFallTimerAndMix) {
     TestGame t;
     t.game.mnuStart_Click();
     t.game.Command1_KeyPress(kKeyPause);
-    EXPECT_FALSE(t.game.Timer1.Enabled);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);
     t.game.Command1_KeyPress(kKeyDrop);  // keys still steer while paused
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
     t.game.mnuPause_Click();
-    EXPECT_TRUE(t.game.Timer1.Enabled);
+    EXPECT_TRUE(t.game.State().Timer1.Enabled);
     t.game.mnuPause_Click();
     t.game.Command1_KeyPress(kKeyPause);
-    EXPECT_TRUE(t.game.Timer1.Enabled);
+    EXPECT_TRUE(t.game.State().Timer1.Enabled);
 }
 
 TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
@@ -106,8 +106,8 @@ TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
         EXPECT_EQ(t.dialogs.boxes[0].kind, "yesno");
         EXPECT_EQ(t.dialogs.boxes[0].text, "Would you like to cheat?");
         EXPECT_EQ(t.dialogs.boxes[0].title, "Huestack Cheater");
-        EXPECT_TRUE(t.game.Timer1.Enabled);
-        EXPECT_EQ(t.game.CheatOn, answer);
+        EXPECT_TRUE(t.game.State().Timer1.Enabled);
+        EXPECT_EQ(t.game.State().CheatOn, answer);
     }
 }
 
@@ -116,28 +116,30 @@ TEST(Cheat, SevenAgainSwitchesItOffWithoutAQuestion) {
     t.dialogs.yesNoAnswers = {true};
     t.game.mnuStart_Click();
     t.game.Command1_KeyPress(kKeyCheat);
-    ASSERT_TRUE(t.game.CheatOn);
+    ASSERT_TRUE(t.game.State().CheatOn);
     t.game.Command1_KeyPress(kKeyPause);
     t.game.Command1_KeyPress(kKeyCheat);
-    EXPECT_FALSE(t.game.CheatOn);
-    EXPECT_FALSE(t.game.Timer1.Enabled);  // the timer is not touched
+    EXPECT_FALSE(t.game.State().CheatOn);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);  // the timer is not touched
     EXPECT_EQ(t.dialogs.boxes.size(), 1u);
 }
 
 TEST(Cheat, SevenAndZeroDoNothingInADemo) {
     TestGame t;
     t.game.mnuStart_Click();
-    t.game.DemoOn = true;
-    t.game.Timer1.Enabled = false;
-    t.game.Timer2 = {kDemoInterval, true};
+    t.Adjust([](GameState& s) {
+        s.DemoOn = true;
+        s.Timer1.Enabled = false;
+        s.Timer2 = {kDemoInterval, true};
+    });
     t.game.Command1_KeyPress(kKeyCheat);
     t.game.Command1_KeyPress(kKeyPause);
     EXPECT_TRUE(t.dialogs.boxes.empty());
-    EXPECT_FALSE(t.game.CheatOn);
-    EXPECT_FALSE(t.game.Timer1.Enabled);
+    EXPECT_FALSE(t.game.State().CheatOn);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);
     // The demo's block can still be steered.
     t.game.Command1_KeyPress(kKeyDrop);
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
 }
 
 TEST(Exit, EscapeAndExitEndTheProgramAtOnce) {

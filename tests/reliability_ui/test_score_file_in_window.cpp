@@ -264,7 +264,7 @@ void TestScoreFileInWindow::aLockHeldByAnotherProcessDelaysTheStartWithABox() {
     QVERIFY2(holder.StillHolding(), "the start waited for the other copy to let the table go");
     game.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(&*game.window));
-    QCOMPARE(QString::fromStdString(game.window->Game().lblHighScore.Text()), QStringLiteral("0"));
+    QCOMPARE(QString::fromStdString(game.window->Game().State().lblHighScore.Text()), QStringLiteral("0"));
 }
 
 void TestScoreFileInWindow::aLockHeldByAnotherProcessLeavesTheTableShownAndTheWindowOpen() {
@@ -300,7 +300,7 @@ void TestScoreFileInWindow::aLockHeldByAnotherProcessLeavesTheTableShownAndTheWi
     QCOMPARE(game.Messages().size(), std::size_t{2});
     QVERIFY(game.Messages()[1].find(kInUse) != std::string::npos);
     QCOMPARE(Raw(FileBytes(path)), Raw(before));
-    QCOMPARE(QString::fromStdString(game.window->Game().lblHighScore.Text()), QStringLiteral("5000"));
+    QCOMPARE(QString::fromStdString(game.window->Game().State().lblHighScore.Text()), QStringLiteral("5000"));
     QVERIFY(holder.StillHolding());
 }
 

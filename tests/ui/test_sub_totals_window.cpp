@@ -137,8 +137,7 @@ void TestSubTotalsWindow::figuresAtOpening() {
     QFETCH(QString, score);
     QFETCH(QStringList, figures);
 
-    IdleGame idle;
-    DroplingMain& game = idle.game;
+    huestack::GameState game;
     game.CurShape = curShape;
     for (const huestack::RunKind kind : huestack::kRunKinds) {
         const int tally = tallies[static_cast<int>(huestack::IndexOf(kind))];
@@ -167,22 +166,22 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
     DroplingMain& game = played.game;
     if (demo) {
         huestack::mnuFastDemo_Click(game);
-        for (int tick = 0; tick < 2'000'000 && game.Timer2.Enabled; ++tick) game.Timer2_Timer();
-        QVERIFY2(!game.Timer2.Enabled, "the demo never ended");
+        for (int tick = 0; tick < 2'000'000 && game.State().Timer2.Enabled; ++tick) game.Timer2_Timer();
+        QVERIFY2(!game.State().Timer2.Enabled, "the demo never ended");
     } else {
         game.mnuStart_Click();
-        for (int tick = 0; tick < 100'000 && game.Timer1.Enabled; ++tick) {
+        for (int tick = 0; tick < 100'000 && game.State().Timer1.Enabled; ++tick) {
             game.Command1_KeyPress(huestack::kKeyDrop);
             game.Timer1_Timer();
         }
-        QVERIFY2(!game.Timer1.Enabled, "the game never ended");
+        QVERIFY2(!game.State().Timer1.Enabled, "the game never ended");
     }
-    const MatchTalliesType& t = game.MatchTallies;
+    const MatchTalliesType& t = game.State().MatchTallies;
     QVERIFY2(!(t == MatchTalliesType{}),
              "the game removed no run, so the points column proves little");
 
     QWidget mainWindow;
-    auto* window = new BreakDown(game, &mainWindow);
+    auto* window = new BreakDown(game.State(), &mainWindow);
     qint64 sum = 0;
     for (std::size_t i = 0; i + 1 < kPointsNames.size(); ++i) {
         bool ok = false;
@@ -190,7 +189,7 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
         QVERIFY(ok);
     }
     const QString total = LabelOf(window, "lblTotalScore")->text();
-    QCOMPARE(total, QString::fromStdString(game.lblScore.Text()));
+    QCOMPARE(total, QString::fromStdString(game.State().lblScore.Text()));
     QCOMPARE(QString::number(sum), total);
 }
 
@@ -204,33 +203,33 @@ void TestSubTotalsWindow::figuresDoNotFollowTheGameWhileOpen() {
     }
 
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QStringList atOpening = Figures(window);
-    QCOMPARE(atOpening.last(), QString::fromStdString(game.lblScore.Text()));
+    QCOMPARE(atOpening.last(), QString::fromStdString(game.State().lblScore.Text()));
 
-    const std::string scoreAtOpening = game.lblScore.Text();
-    for (int i = 0; i < 20 && game.Timer1.Enabled; ++i) {
+    const std::string scoreAtOpening = game.State().lblScore.Text();
+    for (int i = 0; i < 20 && game.State().Timer1.Enabled; ++i) {
         game.Command1_KeyPress(huestack::kKeyDrop);
         game.Timer1_Timer();
         QCoreApplication::processEvents();
     }
-    QVERIFY(game.lblScore.Text() != scoreAtOpening);
+    QVERIFY(game.State().lblScore.Text() != scoreAtOpening);
     QCOMPARE(Figures(window), atOpening);
 
     // Closed and opened again, it takes the figures of that moment.
     window->close();
     QTRY_VERIFY(WindowGone(window));
-    auto* reopened = new BreakDown(game, &mainWindow);
-    QCOMPARE(Figures(reopened).last(), QString::fromStdString(game.lblScore.Text()));
+    auto* reopened = new BreakDown(game.State(), &mainWindow);
+    QCOMPARE(Figures(reopened).last(), QString::fromStdString(game.State().lblScore.Text()));
     QVERIFY(Figures(reopened) != atOpening);
 }
 
 void TestSubTotalsWindow::windowLooksAsDesigned() {
     IdleGame idle;
     QWidget mainWindow;
-    auto* window = new BreakDown(idle.game, &mainWindow);
+    auto* window = new BreakDown(idle.game.State(), &mainWindow);
 
     QCOMPARE(window->windowTitle(), QString("Sub Totals"));
     QVERIFY(window->isWindow());
@@ -249,7 +248,7 @@ void TestSubTotalsWindow::windowLooksAsDesigned() {
 void TestSubTotalsWindow::labelsStandWhereTheLayoutPutsThem() {
     IdleGame idle;
     QWidget mainWindow;
-    auto* window = new BreakDown(idle.game, &mainWindow);
+    auto* window = new BreakDown(idle.game.State(), &mainWindow);
 
     struct Row {
         const char* textName;
@@ -321,7 +320,7 @@ void TestSubTotalsWindow::clickOutsideTheLabelsCloses() {
     // between two lines, the right margin and the bottom.
     const QPoint places[] = {{2, 2}, {12, 20}, {100, 37}, {344, 100}, {100, 216}};
     for (const QPoint& place : places) {
-        QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+        QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->childAt(place), nullptr);
@@ -342,7 +341,7 @@ void TestSubTotalsWindow::clickOnALabelKeepsItOpen() {
     QFETCH(QString, name);
     IdleGame idle;
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -358,7 +357,7 @@ void TestSubTotalsWindow::clickOnALabelKeepsItOpen() {
 void TestSubTotalsWindow::escapeClosesAndOtherKeysDoNothing() {
     IdleGame idle;
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 

@@ -53,7 +53,7 @@ struct CaptionPlace {
 
 struct ValuePlace {
     const char* name;
-    NumberCaption DroplingMain::*caption;
+    NumberCaption GameState::*caption;
     int top;
 };
 
@@ -66,11 +66,11 @@ constexpr CaptionPlace kCaptions[] = {
     {"Label5", "4 in a Row", 3240, 3360},
 };
 constexpr ValuePlace kValues[] = {
-    {"lblScore", &DroplingMain::lblScore, 360},
-    {"lblLevel", &DroplingMain::lblLevel, 1200},
-    {"lblHighScore", &DroplingMain::lblHighScore, 2040},
-    {"lbl3InARow", &DroplingMain::lbl3InARow, 2880},
-    {"lbl4InARow", &DroplingMain::lbl4InARow, 3720},
+    {"lblScore", &GameState::lblScore, 360},
+    {"lblLevel", &GameState::lblLevel, 1200},
+    {"lblHighScore", &GameState::lblHighScore, 2040},
+    {"lbl3InARow", &GameState::lbl3InARow, 2880},
+    {"lbl4InARow", &GameState::lbl4InARow, 3720},
 };
 inline constexpr int kValueLeft = 3000;
 inline constexpr int kValueWidth = 1575;
@@ -179,7 +179,7 @@ void DroplingMainWindow::BuildWindow() {
 void DroplingMainWindow::BuildControls(QWidget* client) {
     // The well paints its blocks and its frame Shape1 itself; the frame of
     // the picture lies over the picture.
-    well_ = new WellView(game_, client);
+    well_ = new WellView(game_.State(), client);
     well_->setObjectName("Shape");
     well_->setGeometry(PxRect(0, 0, 2895, 5775));
 
@@ -205,7 +205,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         label->setObjectName(value.name);
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
-        const NumberCaption& number = game_.*(value.caption);
+        const NumberCaption& number = game_.State().*(value.caption);
         label->setText(QString::fromStdString(number.Text()));
         counters_.push_back({&number, label, number.Text()});
     }
@@ -260,7 +260,9 @@ void DroplingMainWindow::Refresh() {
     // cannot be read at start-up); there is nothing to show yet.
     if (well_ == nullptr) return;
     RefreshLabels();
-    if (mnuPause_->isVisible() != game_.mnuPause.Visible) mnuPause_->setVisible(game_.mnuPause.Visible);
+    if (mnuPause_->isVisible() != game_.State().mnuPause.Visible) {
+        mnuPause_->setVisible(game_.State().mnuPause.Visible);
+    }
     well_->Refresh();
     MirrorTimers();
 }
@@ -275,13 +277,13 @@ void DroplingMainWindow::RefreshLabels() {
 }
 
 void DroplingMainWindow::ShowBestScore(std::int32_t best) {
-    game_.lblHighScore.SetValue(best);
+    game_.ShowBestScore(best);
     Refresh();
 }
 
 void DroplingMainWindow::MirrorTimers() {
-    MirrorTimer(timer1_, game_.Timer1);
-    MirrorTimer(timer2_, game_.Timer2);
+    MirrorTimer(timer1_, game_.State().Timer1);
+    MirrorTimer(timer2_, game_.State().Timer2);
 }
 
 // --- The window's events ---------------------------------------------------
@@ -361,7 +363,7 @@ void MakeSecondary(QWidget* window) {
 void DroplingMainWindow::ShowHighScores() {
     if (!highScoresWindow_) {
         // The table's window tells the best score (at load, and 0 when it
-        // clears the table); this window writes it into the game.
+        // clears the table); the game shows it.
         auto* window = new Dropling2(book_, boxes_,
                                      [this](std::int32_t best) { ShowBestScore(best); }, this);
         MakeSecondary(window);
@@ -373,7 +375,7 @@ void DroplingMainWindow::ShowHighScores() {
 
 void DroplingMainWindow::ShowSubTotals() {
     if (!subTotalsWindow_) {
-        auto* window = new BreakDown(game_, this);
+        auto* window = new BreakDown(game_.State(), this);
         MakeSecondary(window);
         subTotalsWindow_ = window;
     }

@@ -93,7 +93,7 @@ QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, in
 
 }  // namespace
 
-BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
+BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("BreakDown"));
@@ -125,7 +125,7 @@ BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
     Form_Load(game);
 }
 
-void BreakDown::Form_Load(const huestack::DroplingMain& game) {
+void BreakDown::Form_Load(const huestack::GameState& game) {
     auto labelOf = [this](const char* name) {
         return findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     };

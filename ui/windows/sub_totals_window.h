@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -16,14 +16,14 @@ class BreakDown : public QWidget {
     Q_OBJECT
 
 public:
-    BreakDown(const huestack::DroplingMain& game, QWidget* parent);
+    BreakDown(const huestack::GameState& game, QWidget* parent);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Form_Load(const huestack::DroplingMain& game);
+    void Form_Load(const huestack::GameState& game);
 };
 
 }  // namespace huestack::ui
