@@ -11,7 +11,7 @@
 #include "game/block.h"
 #include "game/colours.h"
 #include "game/number_caption.h"
-#include "game/points.h"
+#include "game/run_kinds.h"
 #include "game/well.h"
 
 namespace huestack {

@@ -30,11 +30,14 @@ inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
 // every block spawned.
 inline std::string CounterDisagreement(const DroplingMain& game) {
     const MatchTalliesType& t = game.State().MatchTallies;
-    const std::int64_t fours = std::int64_t{t[RunKind::Diag4]} + t[RunKind::Horiz4] + t[RunKind::Vert4];
-    const std::int64_t threes = std::int64_t{t[RunKind::Diag3]} + t[RunKind::Horiz3] + t[RunKind::Vert3];
-    const std::int64_t spawned = game.State().CurShape - 1;
+    std::int64_t fours = 0;
+    std::int64_t threes = 0;
     std::int64_t runPoints = 0;
-    for (const RunKind kind : kRunKinds) runPoints += std::int64_t{kPoints[kind]} * t[kind];
+    for (const RunKind kind : kRunKinds) {
+        (RowOf(kind).counter == RunCounter::FourInARow ? fours : threes) += t[kind];
+        runPoints += std::int64_t{kPoints[kind]} * t[kind];
+    }
+    const std::int64_t spawned = game.State().CurShape - 1;
     const double score = static_cast<double>(kPoints.Block) * static_cast<double>(spawned - 1) +
                          static_cast<double>(runPoints);
     if (game.State().lblScore.Value() != score) {
