@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
@@ -74,7 +73,7 @@ inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     HeadlessGame headless(threes);
     DroplingMain& aging = headless.game;
-    aging.mnuStart_Click();
+    aging.StartGame(GameMode::Player);
     GameState moment = aging.State();
     moment.DemoOn = true;
     moment.DemoFast = true;
@@ -136,7 +135,7 @@ inline std::vector<Snapshot> SampleLockedBoards(int games, int every) {
     std::vector<Snapshot> boards;
     for (int seed = 1; seed <= games; ++seed) {
         ComputerGame g(static_cast<std::uint64_t>(seed));
-        mnuFastDemo_Click(g.game);
+        g.game.StartGame(GameMode::FastDemo);
         int locks = 0;
         while (g.Running()) {
             if (!NextTickEndsGame(g.game) && ++locks % every == 0) {

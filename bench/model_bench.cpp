@@ -42,9 +42,9 @@ void ComputerGames(benchmark::State& state, bool fast) {
             g.random = SeededRandom(static_cast<std::uint64_t>(seed));
             const auto start = Clock::now();
             if (fast) {
-                mnuFastDemo_Click(g.game);
+                g.game.StartGame(GameMode::FastDemo);
             } else {
-                mnuSlowDemo_Click(g.game);
+                g.game.StartGame(GameMode::SlowDemo);
             }
             std::int64_t gameTicks = 0;
             while (g.game.State().Timer2.Enabled) {
@@ -334,7 +334,7 @@ BENCHMARK(BM_Collapse_TwelveRowGap)->UseManualTime();
 // now and then, so the pool does not grow through the run.
 void BM_Spawn(benchmark::State& state) {
     ComputerGame g;
-    g.game.mnuStart_Click();
+    g.game.StartGame(GameMode::Player);
     GameState back = g.game.State();
     back.CurShape = 1;
     for (auto _ : state) {
@@ -376,7 +376,7 @@ const std::vector<Snapshot>& Spawns() {
             SpawnRecorder recorder(s);
             HeadlessGame headless(random, recorder);
             DroplingMain& game = headless.game;
-            mnuFastDemo_Click(game);
+            game.StartGame(GameMode::FastDemo);
             while (game.State().Timer2.Enabled) game.Timer2_Timer();
         }
         return s;

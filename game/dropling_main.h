@@ -46,7 +46,9 @@ public:
 
     // --- The main window's events -------------------------------------
     void Form_Load();
-    void mnuStart_Click() { StartGame(GameMode::Player); }
+    // New Game (mnuStart_Click) and Options > Demo > Fast and Slow
+    // (mnuFastDemo_Click, mnuSlowDemo_Click): the one start routine, below,
+    // with the mode of the game to start.
     void mnuPause_Click();
     void mnuExit_Click();
     void Timer1_Timer();
@@ -74,6 +76,9 @@ public:
     // well at level 1 and score 0. Both timers stop before anything else is
     // touched, the best-score read included, so that no tick of the
     // abandoned game runs while a box of that read waits for the player.
+    // A demo runs on Timer2 with every block placed by the computer player;
+    // a fast one drops each block as soon as its column is chosen, so each
+    // block takes a single tick, and a slow one lets it fall a row a tick.
     void StartGame(GameMode mode);
 
 private:

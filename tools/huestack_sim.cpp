@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
@@ -97,11 +96,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 // Runs the game's ticks back to back until the demo's timer stops at game
 // over; returns the number of ticks, the game-over tick included.
 std::int64_t PlayDemo(DroplingMain& game, bool slow) {
-    if (slow) {
-        mnuSlowDemo_Click(game);
-    } else {
-        mnuFastDemo_Click(game);
-    }
+    game.StartGame(slow ? GameMode::SlowDemo : GameMode::FastDemo);
     std::int64_t ticks = 0;
     while (game.State().Timer2.Enabled) {
         game.Timer2_Timer();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "tests/support/test_game.h"
 
@@ -21,7 +20,7 @@ std::vector<ScriptedSpawns::Spawn> SpawnsInColumnThree() {
 struct CheatGame {
     CheatGame() {
         t.game.Form_Load();
-        t.game.mnuStart_Click();
+        t.game.StartGame(GameMode::Player);
     }
     // Runs Timer1 until the next block is spawned (or the game ends).
     void TickUntilNextSpawn() {
@@ -116,7 +115,7 @@ TEST(CheatMode, NoLeavesThePlayerInChargeAndResumesAPausedGame) {
 TEST(CheatMode, TheKeyDoesNothingDuringADemo) {
     CheatGame c;
     DroplingMain& g = c.t.game;
-    mnuSlowDemo_Click(g);
+    g.StartGame(GameMode::SlowDemo);
     c.dialogs.yesNoAnswers = {true};
     g.Command1_KeyPress(kKeyCheat);
     EXPECT_TRUE(c.dialogs.boxes.empty());

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "model_invariants.h"
@@ -40,9 +39,9 @@ TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
         random = SeededRandom(static_cast<std::uint64_t>(seed));
         player.calls.clear();
         if (kind.fast) {
-            mnuFastDemo_Click(game);
+            game.StartGame(GameMode::FastDemo);
         } else {
-            mnuSlowDemo_Click(game);
+            game.StartGame(GameMode::SlowDemo);
         }
         ASSERT_EQ(ModelInvariantViolation(game), "") << "after the demo command";
 

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
@@ -50,24 +49,24 @@ const PriorState kPriorStates[] = {
     {"DuringAPlayersGameWithCheatOn",
      [](DemoGame& d) {
          d.game.Form_Load();
-         d.game.mnuStart_Click();
+         d.game.StartGame(GameMode::Player);
          d.dialogs.yesNoAnswers = {true};
          d.game.Command1_KeyPress(kKeyCheat);
          d.TickTimer1(200);
      }},
     {"DuringAFastDemo",
      [](DemoGame& d) {
-         mnuFastDemo_Click(d.game);
+         d.game.StartGame(GameMode::FastDemo);
          d.TickTimer2(60);
      }},
     {"DuringASlowDemo",
      [](DemoGame& d) {
-         mnuSlowDemo_Click(d.game);
+         d.game.StartGame(GameMode::SlowDemo);
          d.TickTimer2(300);
      }},
     {"AfterADemosGameOver",
      [](DemoGame& d) {
-         mnuFastDemo_Click(d.game);
+         d.game.StartGame(GameMode::FastDemo);
          d.TickTimer2(1 << 30);
      }},
 };
@@ -86,9 +85,9 @@ void StartAndCheck(DemoGame& d, bool fast) {
     d.player.calls.clear();
 
     if (fast) {
-        mnuFastDemo_Click(d.game);
+        d.game.StartGame(GameMode::FastDemo);
     } else {
-        mnuSlowDemo_Click(d.game);
+        d.game.StartGame(GameMode::SlowDemo);
     }
     const DroplingMain& g = d.game;
 
@@ -162,7 +161,7 @@ TEST_P(DemoStart, EveryBlockOfTheDemoIsPlacedExactlyOnce) {
     DemoGame d;
     GetParam().reach(d);
     d.player.calls.clear();
-    mnuSlowDemo_Click(d.game);
+    d.game.StartGame(GameMode::SlowDemo);
     d.TickTimer2(2000);
     ASSERT_GT(d.game.State().CurShape, 20);
     ASSERT_EQ(d.player.calls.size(), static_cast<std::size_t>(d.game.State().CurShape - 1));
@@ -176,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(FromAnyState, DemoStart, ::testing::ValuesIn(kPriorStat
 
 TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
     DemoGame d(11);
-    mnuFastDemo_Click(d.game);
+    d.game.StartGame(GameMode::FastDemo);
     DroplingMain& g = d.game;
     std::int64_t ticks = 0;
     while (g.State().Timer2.Enabled) {
@@ -205,7 +204,7 @@ TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
 
 TEST(SlowDemo, TheFirstBlockLocksOnTheSixteenthTick) {
     DemoGame d;
-    mnuSlowDemo_Click(d.game);
+    d.game.StartGame(GameMode::SlowDemo);
     EXPECT_EQ(d.TickTimer2(15), 15);
     EXPECT_EQ(d.game.State().CurShape, 2);
     EXPECT_EQ(d.game.State().FallingBlock().Top, (kRows - 1) * kCellHeight);
@@ -217,7 +216,7 @@ TEST(SlowDemo, TheFirstBlockLocksOnTheSixteenthTick) {
 
 TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
     DemoGame d;
-    mnuFastDemo_Click(d.game);
+    d.game.StartGame(GameMode::FastDemo);
     d.TickTimer2(1 << 30);
     ASSERT_FALSE(d.game.State().Timer2.Enabled);
     EXPECT_EQ(d.scores.entryTests, 1);
@@ -237,7 +236,7 @@ TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     ComputerPlayer player;
     HeadlessGame headless(random, player);
     DroplingMain& game = headless.game;
-    mnuFastDemo_Click(game);
+    game.StartGame(GameMode::FastDemo);
     EXPECT_EQ(game.State().FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
 }
 

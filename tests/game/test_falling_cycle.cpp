@@ -8,7 +8,7 @@ namespace {
 TEST(NewGame, StartsFromBlankWellWithBlockTwoAndScoreZero) {
     TestGame t({{2, ColourIndexOf('Y')}});
     t.game.Form_Load();
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     const DroplingMain& g = t.game;
     EXPECT_EQ(g.State().CurShape, 2);
     EXPECT_EQ(g.State().lblScore.Text(), "0");
@@ -29,11 +29,11 @@ TEST(NewGame, StartsFromBlankWellWithBlockTwoAndScoreZero) {
 
 TEST(NewGame, AfterALongGameHidesItsBlocksAndStartsAgainAtBlockTwo) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     for (int i = 0; i < 99; ++i) t.game.NextShape();
     ASSERT_EQ(t.game.State().CurShape, 101);
     t.Adjust([](GameState& s) { s.CheatOn = true; });
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     EXPECT_EQ(t.game.State().CurShape, 2);
     EXPECT_FALSE(t.game.State().CheatOn);
     for (int i = 0; i <= 101; ++i) EXPECT_EQ(t.game.State().TheWell().Shape()[i].Visible, i == 2) << i;
@@ -42,7 +42,7 @@ TEST(NewGame, AfterALongGameHidesItsBlocksAndStartsAgainAtBlockTwo) {
 
 TEST(FallingBlock, FallsFifteenRowsAndLocksOnTheSixteenthTick) {
     TestGame t({{1, ColourIndexOf('R')}, {3, ColourIndexOf('G')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     for (int tick = 1; tick <= 15; ++tick) {
         t.game.Timer1_Timer();
         EXPECT_EQ(t.game.State().TheWell().Shape()[2].Top, tick * kCellHeight);
@@ -58,7 +58,7 @@ TEST(FallingBlock, FallsFifteenRowsAndLocksOnTheSixteenthTick) {
 
 TEST(FallingBlock, LandsOnBlackLikeOnAnyColour) {
     TestGame t({{0, ColourIndexOf('W')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"K..."});
     t.game.NextShape();
     EXPECT_EQ(t.TickUntilLocked(), 15);
@@ -68,7 +68,7 @@ TEST(FallingBlock, LandsOnBlackLikeOnAnyColour) {
 
 TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
     TestGame t({{0, ColourIndexOf('B')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     const DrawnWell full = {"....", "R...", "G...", "R...", "G...", "R...", "G...", "R...",
                        "G...", "R...", "G...", "R...", "G...", "R...", "G...", "R..."};
     t.Arrange(full);
@@ -106,7 +106,7 @@ TEST(FallingBlock, EndsTheGameInRowZeroEvenWithOtherColumnsFree) {
 
 TEST(FallingBlock, MovedAsideInTimeFromAFullColumnFallsOn) {
     TestGame t({{0, ColourIndexOf('B')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"....", "R...", "G...", "R...", "G...", "R...", "G...", "R...",
                "G...", "R...", "G...", "R...", "G...", "R...", "G...", "R..."});
     t.game.NextShape();
@@ -118,7 +118,7 @@ TEST(FallingBlock, MovedAsideInTimeFromAFullColumnFallsOn) {
 
 TEST(FallingBlock, GameOverOnTimer2StopsOnlyTimer2) {
     TestGame t({{0, ColourIndexOf('B')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"....", "R...", "G...", "R...", "G...", "R...", "G...", "R...",
                "G...", "R...", "G...", "R...", "G...", "R...", "G...", "R..."});
     t.game.NextShape();
@@ -133,7 +133,7 @@ TEST(FallingBlock, GameOverOnTimer2StopsOnlyTimer2) {
 
 TEST(Spawn, LevelRisesAtTheFortiethAndEightiethBlock) {
     TestGame t;
-    t.game.mnuStart_Click();  // block 1 of the game
+    t.game.StartGame(GameMode::Player);  // block 1 of the game
     for (int spawned = 2; spawned <= 80; ++spawned) {
         t.game.NextShape();
         const char* expected = spawned < 40 ? "1" : spawned < 80 ? "2" : "3";
@@ -144,7 +144,7 @@ TEST(Spawn, LevelRisesAtTheFortiethAndEightiethBlock) {
 
 TEST(Spawn, LowersTheFallIntervalToOneAndNoFurther) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     EXPECT_EQ(t.game.State().Timer1.Interval, 299);
     for (int i = 0; i < 297; ++i) t.game.NextShape();
     EXPECT_EQ(t.game.State().Timer1.Interval, 2);  // the 298th block
@@ -158,7 +158,7 @@ TEST(Spawn, TakesColumnAndColourFromTheTwoDrawsAndScoresFifty) {
     for (int col = 0; col < kColumns; ++col) {
         for (int colour = 1; colour <= kColourCount; ++colour) {
             TestGame t({{0, 1}, {col, colour}});
-            t.game.mnuStart_Click();
+            t.game.StartGame(GameMode::Player);
             t.game.NextShape();
             EXPECT_EQ(t.game.State().FallingBlock().Left, col * kCellWidth);
             EXPECT_EQ(t.game.State().FallingBlock().FillColor, kBlockColours[colour]);
@@ -170,7 +170,7 @@ TEST(Spawn, TakesColumnAndColourFromTheTwoDrawsAndScoresFifty) {
 
 TEST(Spawn, OutgrowsTheWindowsPoolInsteadOfRunningOut) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     while (t.game.State().CurShape < kInitialPoolSize + 10) t.game.NextShape();
     EXPECT_GE(static_cast<int>(t.game.State().TheWell().Shape().size()), kInitialPoolSize + 11);
     EXPECT_TRUE(t.game.State().FallingBlock().Visible);

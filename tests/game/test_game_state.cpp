@@ -37,7 +37,7 @@ TEST(GameState, AMomentPutBackPlaysOnAsTheFirstTime) {
     SeededRandom random(17);
     TestGame t(random);
     DroplingMain& game = t.game;
-    game.mnuStart_Click();
+    game.StartGame(GameMode::Player);
     PlayOn(game, 60);
     ASSERT_TRUE(game.State().BlockInPlay());
 

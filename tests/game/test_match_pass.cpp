@@ -22,7 +22,7 @@ class MatchPass : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(MatchPass, RemovesScoresAndCountsRunsInScanOrder) {
     const MatchCase& c = GetParam();
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange(c.before);
     const double score = t.game.State().lblScore.Value();
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) t.game.Check4Matches();
@@ -112,13 +112,13 @@ TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
                          "GK..", "GG..", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
 
     TestGame passes;
-    passes.game.mnuStart_Click();
+    passes.game.StartGame(GameMode::Player);
     passes.Arrange(landed);
     const double start = passes.game.State().lblScore.Value();
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) passes.game.Check4Matches();
 
     TestGame landing({{2, ColourIndexOf('B')}});
-    landing.game.mnuStart_Click();
+    landing.game.StartGame(GameMode::Player);
     landing.Arrange(before);
     landing.game.NextShape();
     const double beforeLanding = landing.game.State().lblScore.Value();
@@ -136,7 +136,7 @@ TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
 
 TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"GKKK"});
     const std::int32_t removed = t.game.State().TheWell().BoardShape()[2][15];
     const int left = t.game.State().TheWell().Shape()[removed].Left;
@@ -153,7 +153,7 @@ TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
 // run counters go on.
 TEST(MatchPass, ATallyAtTheMostItHoldsStaysThere) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"B...", "B...", "B..G", "RRRY"});
     t.Adjust([](GameState& s) {
         s.MatchTallies[RunKind::Horiz3] = MatchTalliesType::kMost;
@@ -169,11 +169,11 @@ TEST(MatchPass, ATallyAtTheMostItHoldsStaysThere) {
 
 TEST(MatchPass, ANewGameClearsTalliesAndCounters) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"WWWW"});
     t.game.Check4Matches();
     ASSERT_EQ(t.game.State().MatchTallies[RunKind::Horiz4], 1);
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     EXPECT_EQ(t.game.State().MatchTallies, MatchTalliesType{});
     EXPECT_EQ(t.game.State().lbl3InARow.Text(), "0");
     EXPECT_EQ(t.game.State().lbl4InARow.Text(), "0");

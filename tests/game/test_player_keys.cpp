@@ -24,7 +24,7 @@ class SidewaysMoves : public ::testing::TestWithParam<SidewaysCase> {};
 TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     const SidewaysCase& c = GetParam();
     TestGame t({{c.spawnColumn, ColourIndexOf('Y')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange(c.board);
     t.game.NextShape();
     for (int i = 0; i < c.fallRows; ++i) t.game.Timer1_Timer();
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
     TestGame t({{2, ColourIndexOf('B')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyDrop);
     EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
     EXPECT_TRUE(t.game.State().TheWell().CellEmpty(2, 15));
@@ -71,7 +71,7 @@ TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
 
 TEST(Drop, SlidOffItsRestTheBlockFallsOnAtTheNormalPace) {
     TestGame t({{1, ColourIndexOf('Y')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"RR..", ".G..", ".K.."});
     t.game.NextShape();
     t.game.Command1_KeyPress(kKeyDrop);  // rests on R at (1, 13)
@@ -83,7 +83,7 @@ TEST(Drop, SlidOffItsRestTheBlockFallsOnAtTheNormalPace) {
 
 TEST(Pause, ZeroAndTheMenuToggleTheFallTimerAndMix) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyPause);
     EXPECT_FALSE(t.game.State().Timer1.Enabled);
     t.game.Command1_KeyPress(kKeyDrop);  // keys still steer while paused
@@ -99,7 +99,7 @@ TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
     for (bool answer : {true, false}) {
         TestGame t;
         t.dialogs.yesNoAnswers = {answer};
-        t.game.mnuStart_Click();
+        t.game.StartGame(GameMode::Player);
         t.game.Command1_KeyPress(kKeyPause);
         t.game.Command1_KeyPress(kKeyCheat);
         ASSERT_EQ(t.dialogs.boxes.size(), 1u);
@@ -114,7 +114,7 @@ TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
 TEST(Cheat, SevenAgainSwitchesItOffWithoutAQuestion) {
     TestGame t;
     t.dialogs.yesNoAnswers = {true};
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyCheat);
     ASSERT_TRUE(t.game.State().CheatOn);
     t.game.Command1_KeyPress(kKeyPause);
@@ -126,7 +126,7 @@ TEST(Cheat, SevenAgainSwitchesItOffWithoutAQuestion) {
 
 TEST(Cheat, SevenAndZeroDoNothingInADemo) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Adjust([](GameState& s) {
         s.DemoOn = true;
         s.Timer1.Enabled = false;
@@ -144,7 +144,7 @@ TEST(Cheat, SevenAndZeroDoNothingInADemo) {
 
 TEST(Exit, EscapeAndExitEndTheProgramAtOnce) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyEscape);
     t.game.mnuExit_Click();
     EXPECT_EQ(t.program.ends, 2);

@@ -426,7 +426,7 @@ std::string PlayToTheEnd(DroplingMain& game, Player& player,
 // the chooser places and drops every block, and every tick is a landing or
 // the game's end.
 std::string StartGame(DroplingMain& game, Player& player) {
-    game.mnuStart_Click();
+    game.StartGame(GameMode::Player);
     GameState demo = game.State();
     demo.DemoOn = true;
     demo.DemoFast = true;
@@ -484,7 +484,7 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         Player player(seed, 0.5);
         TestGame t(spawns, player);
         DroplingMain& game = t.game;
-        game.mnuStart_Click();
+        game.StartGame(GameMode::Player);
         t.Adjust([](GameState& s) {
             s.DemoOn = true;
             s.DemoFast = true;

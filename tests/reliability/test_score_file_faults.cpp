@@ -205,7 +205,7 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         DroplingMain& game = played.game;
         game.Form_Load();
         if (game.State().lblHighScore.Value() <= 0) return "the best score was not read";
-        game.mnuStart_Click();
+        game.StartGame(GameMode::Player);
         for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
         if (game.State().BlockInPlay() || game.State().Timer1.Fires()) return "the game did not end";
         if (!boxes.complaints.empty()) return boxes.complaints.front();

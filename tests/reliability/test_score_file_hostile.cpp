@@ -68,7 +68,7 @@ std::string PlayOneGame(HighScoreBook& book, ScriptedDialogs& boxes) {
     DroplingMain& game = played.game;
     boxes.textAnswers = {"Zed"};
     game.Form_Load();
-    game.mnuStart_Click();
+    game.StartGame(GameMode::Player);
     for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
     if (game.State().Timer1.Fires()) return "the game did not end";
     book.LoadTopTen();

@@ -90,7 +90,7 @@ std::vector<HighScoreRecord> Table() { return {RunEntry(5000), RunEntry(300), Ru
 // A game in column 0 that ends after a few blocks with a score that makes
 // any table of fewer than ten entries.
 void PlayToGameOver(DroplingMain& game) {
-    game.mnuStart_Click();
+    game.StartGame(GameMode::Player);
     for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
     ASSERT_FALSE(game.State().Timer1.Fires()) << "the game did not end";
 }

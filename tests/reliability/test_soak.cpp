@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "game_checks.h"
@@ -87,9 +86,9 @@ public:
         player_.calls.clear();
 
         if (fast) {
-            mnuFastDemo_Click(game_);
+            game_.StartGame(GameMode::FastDemo);
         } else {
-            mnuSlowDemo_Click(game_);
+            game_.StartGame(GameMode::SlowDemo);
         }
         if (std::string problem = Check("the demo command"); !problem.empty()) return problem;
 
@@ -203,7 +202,7 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         DroplingMain& game = t.game;
         std::mt19937_64 hands(seed);
 
-        game.mnuStart_Click();
+        game.StartGame(GameMode::Player);
         t.dialogs.yesNoAnswers = {true};
         game.Command1_KeyPress(kKeyCheat);
         ASSERT_TRUE(game.State().CheatOn);

@@ -68,7 +68,7 @@ TEST_F(GameWithScoresTest, StartUpShowsTheBestScoreAndLeavesTheFileAlone) {
 
 TEST_F(GameWithScoresTest, AGameThatMakesTheTopTenIsEnteredAndRanked) {
     game_->Form_Load();
-    game_->mnuStart_Click();
+    game_->StartGame(GameMode::Player);
     // The falling block stands in row 0 of column 0 and row 1 there is
     // taken: the next tick ends the game.
     testing::Adjust(*game_, [](GameState& s) {

@@ -325,7 +325,7 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
                        .placement = player});
 
     game.Form_Load();
-    game.mnuStart_Click();
+    game.StartGame(huestack::GameMode::Player);
     // Row 1 under the next block is taken: the tick after it ends the game.
     huestack::testing::Adjust(game, [](huestack::GameState& s) {
         huestack::testing::LoadWell(s, {"..R.", "....", "....", "....", "....", "....", "....", "....",

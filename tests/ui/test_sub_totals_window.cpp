@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
@@ -165,11 +164,11 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
     PlayedGame played(seed);
     DroplingMain& game = played.game;
     if (demo) {
-        huestack::mnuFastDemo_Click(game);
+        game.StartGame(huestack::GameMode::FastDemo);
         for (int tick = 0; tick < 2'000'000 && game.State().Timer2.Enabled; ++tick) game.Timer2_Timer();
         QVERIFY2(!game.State().Timer2.Enabled, "the demo never ended");
     } else {
-        game.mnuStart_Click();
+        game.StartGame(huestack::GameMode::Player);
         for (int tick = 0; tick < 100'000 && game.State().Timer1.Enabled; ++tick) {
             game.Command1_KeyPress(huestack::kKeyDrop);
             game.Timer1_Timer();
@@ -196,7 +195,7 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
 void TestSubTotalsWindow::figuresDoNotFollowTheGameWhileOpen() {
     PlayedGame played(5);
     DroplingMain& game = played.game;
-    game.mnuStart_Click();
+    game.StartGame(huestack::GameMode::Player);
     for (int i = 0; i < 40; ++i) {
         game.Command1_KeyPress(huestack::kKeyDrop);
         game.Timer1_Timer();
