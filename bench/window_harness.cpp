@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,6 +40,7 @@
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "scores/high_score_book.h"
+#include "scores/score_folder.h"
 #include "tests/support/scripted_spawns.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/fonts.h"
@@ -133,7 +135,7 @@ int main(int argc, char** argv) {
     ui::MainWindowLink mainWindow;
     QuietDialogs quietBoxes;
     ui::BeforeEachBox boxes(quietBoxes, mainWindow);
-    HighScoreBook book(folder.filePath("DroplingHighScore.dat").toStdString(), boxes);
+    HighScoreBook book(std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName, boxes);
     NoWindows windows;
     ui::DroplingMainWindow window({.link = mainWindow,
                                    .random = random,

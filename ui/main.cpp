@@ -7,6 +7,7 @@
 
 #include "ai/placement_chooser.h"
 #include "scores/high_score_book.h"
+#include "scores/score_folder.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/fonts.h"
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
     huestack::ui::MainWindowLink mainWindow;
     huestack::ui::QtDialogs qtBoxes(mainWindow);
     huestack::ui::BeforeEachBox boxes(qtBoxes, mainWindow);
-    huestack::HighScoreBook book(huestack::ui::DefaultScoreFile(), boxes);
+    huestack::HighScoreBook book(huestack::DefaultScoreFile(), boxes);
     huestack::ui::SecondaryWindows windows(mainWindow);
     huestack::ui::DroplingMainWindow window({.link = mainWindow,
                                              .random = random,

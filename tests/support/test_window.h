@@ -20,6 +20,7 @@
 #include "scores/high_score_book.h"
 #include "scores/high_score_record.h"
 #include "scores/record_file.h"
+#include "scores/score_folder.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
 #include "ui/windows/before_each_box.h"
@@ -38,7 +39,7 @@ struct TestWindowChoices {
     // The real High Scores and Sub Totals windows; else game over only notes
     // them in TestWindow::windows.
     bool realWindows = false;
-    // The score file; without it DroplingHighScore.dat in TestWindow::folder.
+    // The score file; without it the score file's name in TestWindow::folder.
     std::optional<std::filesystem::path> scoreFile = std::nullopt;
     // What the score file holds when the program starts; nothing: no file,
     // as at a first start.
@@ -51,7 +52,7 @@ public:
 
     explicit TestWindow(RandomPort& random, Choices choices = {})
         : scoreFile(choices.scoreFile ? *choices.scoreFile
-                                      : std::filesystem::path(folder.filePath("DroplingHighScore.dat").toStdString())),
+                                      : std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName),
           qtBoxes(link),
           boxes(choices.qtBoxes ? static_cast<DialogPort&>(qtBoxes) : dialogs, link),
           secondaryWindows(link),

@@ -1,7 +1,5 @@
 #include "ui/windows/dropling_main_window.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,7 +27,6 @@
 #include "ui/windows/well_view.h"
 
 #include "scores/high_score_book.h"
-#include "scores/score_folder.h"
 #include "ui/windows/high_scores_window.h"
 #include "ui/windows/how_to_play_window.h"
 #include "ui/windows/sub_totals_window.h"
@@ -100,16 +97,6 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
 }
 
 }  // namespace
-
-std::filesystem::path DefaultScoreFile() {
-    // With no home known anywhere the path stays empty, and the book tells
-    // the player once that the table cannot be kept. No text of Qt's comes
-    // between the folder and the system: a name that is not UTF-8 would come
-    // back from it as another name.
-    const auto folder = DataFolder(ThisProcessHomeSources(), QCoreApplication::applicationName().toStdString());
-    if (!folder) return {};
-    return *folder / kHighScoreFileName;
-}
 
 DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
     : QMainWindow(parent),

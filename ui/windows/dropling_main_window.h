@@ -4,7 +4,6 @@
 // turns every event into the game's handler, then shows what changed.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,11 +54,6 @@ struct MainWindowParts {
 inline constexpr char kAboutText[] =
     "Huestack, written by the Huestack developers, finished December 2026.";
 inline constexpr char kAboutTitle[] = "About the Game";
-
-// The score file's usual place, from the environment or the password
-// database, byte for byte; empty when no home is known. Its folder is made
-// when the table is first read.
-std::filesystem::path DefaultScoreFile();
 
 class DroplingMainWindow final : public QMainWindow {
     Q_OBJECT
