@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 
 namespace huestack::ai_testing {
 
-inline std::string ModelInvariantViolation(const DroplingMain& game) {
-    std::string wrong = game.State().TheWell().Disagreement(game.State().CurShape, game.State().BlockInPlay());
-    if (!wrong.empty() || !game.State().BlockInPlay()) return wrong;
-    if (game.State().FallingBlock().FillColor != game.State().CurColor) {
-        return "the falling block " + std::to_string(game.State().CurShape) + " is not shown in its colour";
+inline std::string ModelInvariantViolation(const GameState& game) {
+    std::string wrong = game.TheWell().Disagreement(game.CurShape, game.BlockInPlay());
+    if (!wrong.empty() || !game.BlockInPlay()) return wrong;
+    if (game.FallingBlock().FillColor != game.CurColor) {
+        return "the falling block " + std::to_string(game.CurShape) + " is not shown in its colour";
     }
     return {};
 }

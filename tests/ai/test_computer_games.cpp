@@ -43,14 +43,14 @@ TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
         } else {
             game.StartGame(GameMode::SlowDemo);
         }
-        ASSERT_EQ(ModelInvariantViolation(game), "") << "after the demo command";
+        ASSERT_EQ(ModelInvariantViolation(game.State()), "") << "after the demo command";
 
         std::int64_t ticks = 0;
         while (game.State().Timer2.Enabled && ticks < kTickLimit) {
             const std::int32_t before = game.State().CurShape;
             game.Timer2_Timer();
             ++ticks;
-            ASSERT_EQ(ModelInvariantViolation(game), "") << "after tick " << ticks;
+            ASSERT_EQ(ModelInvariantViolation(game.State()), "") << "after tick " << ticks;
             if (kind.fast && game.State().Timer2.Enabled) {
                 ASSERT_EQ(game.State().CurShape, before + 1) << "tick " << ticks << " locked no block";
             }

@@ -237,7 +237,8 @@ TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     HeadlessGame headless(random, player);
     DroplingMain& game = headless.game;
     game.StartGame(GameMode::FastDemo);
-    EXPECT_EQ(game.State().FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
+    EXPECT_EQ(game.State().FallingBlock().Top, (kRows - 1) * kCellHeight)
+        << "the block was placed and dropped";
 }
 
 }  // namespace

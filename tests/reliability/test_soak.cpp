@@ -128,9 +128,10 @@ public:
         figures.longest = std::max(figures.longest, blocks);
         if (blocks > kInitialPoolSize - kFirstGameBlock) ++figures.pastPool;
         checks_ += ticks + 1;
-        ending_ = {game_.State().CurShape, game_.State().lblScore.Text(), game_.State().MatchTallies, {}};
+        const GameState& ended = game_.State();
+        ending_ = {ended.CurShape, ended.lblScore.Text(), ended.MatchTallies, {}};
         for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < kColumns; ++col) ending_.board += game_.State().TheWell().Board()[col][row].Text();
+            for (int col = 0; col < kColumns; ++col) ending_.board += ended.TheWell().Board()[col][row].Text();
         }
         return {};
     }
@@ -140,7 +141,7 @@ public:
 
 private:
     std::string Check(const std::string& after) {
-        std::string problem = GameViolation(game_);
+        std::string problem = GameViolation(game_.State());
         return problem.empty() ? problem : "after " + after + ": " + problem;
     }
 
@@ -207,7 +208,7 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         game.Command1_KeyPress(kKeyCheat);
         ASSERT_TRUE(game.State().CheatOn);
         ASSERT_TRUE(game.State().Timer1.Fires()) << "the cheat question leaves the game running";
-        ASSERT_EQ(GameViolation(game), "");
+        ASSERT_EQ(GameViolation(game.State()), "");
 
         std::int64_t ticks = 0;
         std::int32_t seen = 0;
@@ -218,20 +219,22 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
                 if (game.State().CheatOn && seen - 1 > settings.longBlocks) game.Command1_KeyPress(kKeyCheat);
                 if (!game.State().CheatOn || hands() % 10 < 7) {
                     game.Command1_KeyPress(kKeyDrop);
-                    ASSERT_EQ(GameViolation(game), "") << "after the drop of block " << seen;
+                    ASSERT_EQ(GameViolation(game.State()), "") << "after the drop of block " << seen;
                     ++figures.checks;
                 }
             }
             game.Timer1_Timer();
             ++ticks;
-            ASSERT_EQ(GameViolation(game), "") << "after tick " << ticks << ", block " << game.State().CurShape;
+            ASSERT_EQ(GameViolation(game.State()), "")
+                << "after tick " << ticks << ", block " << game.State().CurShape;
             ++figures.checks;
         }
 
         const std::int64_t blocks = game.State().CurShape - 1;
         ASSERT_FALSE(game.State().BlockInPlay());
         EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
-        EXPECT_GT(static_cast<std::int64_t>(game.State().TheWell().Shape().size()), blocks + 1) << "the pool holds every block";
+        EXPECT_GT(static_cast<std::int64_t>(game.State().TheWell().Shape().size()), blocks + 1)
+            << "the pool holds every block";
         EXPECT_EQ(t.table.entryTests, 1);
         EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
         EXPECT_EQ(t.dialogs.Questions().size(), 1u) << "the cheat question is asked once, switching off asks nothing";

@@ -372,20 +372,20 @@ private:
     // every tick as well.
     void Check(const std::string& after, bool withFile = false) {
         if (!failure_.empty() || !window_) return;
-        DroplingMain& g = Game();
+        const huestack::GameState& g = Game().State();
         std::string problem = huestack::reliability::GameViolation(g);
         if (problem.empty() && depth_ == 0 && withFile) {
-            if (window_->Timer1().isActive() != g.State().Timer1.Fires() || window_->Timer2().isActive() != g.State().Timer2.Fires()) {
+            if (window_->Timer1().isActive() != g.Timer1.Fires() || window_->Timer2().isActive() != g.Timer2.Fires()) {
                 problem = "the window's timers do not follow the game's";
-            } else if (pause_->isVisible() != g.State().mnuPause.Visible) {
+            } else if (pause_->isVisible() != g.mnuPause.Visible) {
                 problem = "the Pause item does not follow the game";
-            } else if (g.State().CurShape >= huestack::kFirstGameBlock && !g.State().BlockInPlay() && gameOversOf_[game_] != 1) {
+            } else if (g.CurShape >= huestack::kFirstGameBlock && !g.BlockInPlay() && gameOversOf_[game_] != 1) {
                 problem = "game " + std::to_string(game_) + " is over but its game over ran " +
                           std::to_string(gameOversOf_[game_]) + " times";
-            } else if (g.State().mnuPause.Visible != g.State().InPlayersGame()) {
+            } else if (g.mnuPause.Visible != g.InPlayersGame()) {
                 problem = "the Pause item is offered outside a player's game, or not in one";
-            } else if (score_->text().toStdString() != g.State().lblScore.Text() ||
-                       highScore_->text().toStdString() != g.State().lblHighScore.Text()) {
+            } else if (score_->text().toStdString() != g.lblScore.Text() ||
+                       highScore_->text().toStdString() != g.lblHighScore.Text()) {
                 problem = "a label does not show the game's figure";
             } else if (const auto table = ReadTable(path_); !(table == expected_)) {
                 problem = "the score file holds " + Describe(table) + " where the entries, sorts and clearings made " +

@@ -60,7 +60,8 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
         const std::int32_t top = game.State().FallingBlock().Top;
         seen.timerRanInBox = seen.timerRanInBox || window.Timer1().isActive() || window.Timer2().isActive();
         QTest::qWait(400);
-        seen.gameMovedInBox = seen.gameMovedInBox || game.State().CurShape != block || game.State().FallingBlock().Top != top;
+        seen.gameMovedInBox =
+            seen.gameMovedInBox || game.State().CurShape != block || game.State().FallingBlock().Top != top;
     };
     window.show();
     // From now on the score file cannot be read, each time for another

@@ -51,8 +51,9 @@ public:
     using Choices = TestWindowChoices;
 
     explicit TestWindow(RandomPort& random, Choices choices = {})
-        : scoreFile(choices.scoreFile ? *choices.scoreFile
-                                      : std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName),
+        : scoreFile(choices.scoreFile
+                        ? *choices.scoreFile
+                        : std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName),
           qtBoxes(link),
           boxes(choices.qtBoxes ? static_cast<DialogPort&>(qtBoxes) : dialogs, link),
           secondaryWindows(link),

@@ -109,7 +109,9 @@ private slots:
         // The score would make the top ten; the player cancels the name.
         s.rig.dialogs.textAnswers = {std::string()};
         s.Window().mnuStart_Click();
-        for (int ticks = 0; s.rig.Game().State().Timer1.Fires() && ticks < 1000; ++ticks) s.Window().Timer1_Timer();
+        for (int ticks = 0; s.rig.Game().State().Timer1.Fires() && ticks < 1000; ++ticks) {
+            s.Window().Timer1_Timer();
+        }
         QVERIFY(!s.rig.Game().State().Timer1.Fires());
         QVERIFY(s.Window().HighScoresWindow() != nullptr);
         QCOMPARE(s.Held(), "900");

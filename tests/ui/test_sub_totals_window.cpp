@@ -340,7 +340,8 @@ void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
         const QLabel* previous = nullptr;
         for (const InkSpan& span : line.spans) {
             const QPoint middle((span.left + span.right) / 2, (line.top + line.bottom) / 2);
-            const auto* label = qobject_cast<const QLabel*>(window->childAt(middle / window->devicePixelRatio()));
+            const QPoint place = middle / window->devicePixelRatio();
+            const auto* label = qobject_cast<const QLabel*>(window->childAt(place));
             QVERIFY2(label != nullptr, qPrintable(where + ": ink outside every label"));
             // A caption's words are drawn apart; they are one label.
             if (label == previous) continue;
@@ -362,7 +363,8 @@ void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
     }
     for (const std::vector<int>* column : {&countCentres, &equalsCentres, &pointsCentres}) {
         const auto [low, high] = std::minmax_element(column->begin(), column->end());
-        QVERIFY2(*high - *low <= 2, qPrintable(QString("a column wanders from x %1 to %2").arg(*low).arg(*high)));
+        QVERIFY2(*high - *low <= 2,
+                 qPrintable(QString("a column wanders from x %1 to %2").arg(*low).arg(*high)));
     }
     QVERIFY(countCentres.front() < equalsCentres.front());
     QVERIFY(equalsCentres.front() < pointsCentres.front());

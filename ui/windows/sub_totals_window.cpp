@@ -68,9 +68,12 @@ Line LineOf(huestack::RunKind kind) {
 
 // The dropped blocks' count is not a tally: it comes from the block count.
 Line DroppedLine() {
-    return {LineTop(kLines - 2), "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22", "lblDroppedP"};
+    return {LineTop(kLines - 2), "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22",
+            "lblDroppedP"};
 }
-Line TotalLine() { return {LineTop(kLines - 1), "Label7", "Total Score :", 1080, {}, "Label24", "lblTotalScore"}; }
+Line TotalLine() {
+    return {LineTop(kLines - 1), "Label7", "Total Score :", 1080, {}, "Label24", "lblTotalScore"};
+}
 
 QFont BreakDownFont(double points) {
     QFont font(kHelpFontFamily);
