@@ -3,9 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "ui/desktop/fonts.h"
 #include "ui/windows/game_icon.h"
@@ -93,19 +91,14 @@ QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, in
 
 }  // namespace
 
-BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent) : SecondaryWindow(parent) {
     setObjectName(QStringLiteral("BreakDown"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
     // The place is the window's own, frame included, as for every window of
     // the game; the size is the client area's.
     setFixedSize(Px(5220), Px(3270));
     move(Px(2130), Px(2010));
-    // Escape must reach the window even though nothing on it takes the focus.
-    setFocusPolicy(Qt::StrongFocus);
 
     auto makeLine = [this](const Line& line) {
         QLabel* text = MakeLabel(this, line.textName, QString::fromLatin1(line.text),
@@ -150,20 +143,6 @@ void BreakDown::Form_Load(const huestack::DroplingMain& game) {
     showPoints(kDroppedLine, huestack::kPoints.Block);
 
     labelOf(kTotalLine.pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
-}
-
-void BreakDown::mousePressEvent(QMouseEvent* event) {
-    // A press on a label comes here too, because labels let it pass; only
-    // the bare window closes.
-    event->accept();
-    if (event->button() != Qt::LeftButton) return;
-    if (childAt(event->position().toPoint()) != nullptr) return;
-    close();
-}
-
-void BreakDown::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->key() == Qt::Key_Escape) close();
 }
 
 }  // namespace huestack::ui
