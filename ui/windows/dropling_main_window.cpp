@@ -336,24 +336,12 @@ void DroplingMainWindow::closeEvent(QCloseEvent* event) {
 
 // --- The secondary windows -------------------------------------------------
 
-namespace {
-
-// A window of its own that goes when it is closed and belongs to the main
-// window, so that it never outlives the game it shows.
-void MakeSecondary(QWidget* window) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->isWindow()) window->setWindowFlag(Qt::Window, true);
-}
-
-}  // namespace
-
 void DroplingMainWindow::ShowHighScores() {
     if (!highScoresWindow_) {
         // The table's window tells the best score (at load, and 0 when it
         // clears the table); the game shows it.
         auto* window = new Dropling2(book_, boxes_,
                                      [this](std::int32_t best) { ShowBestScore(best); }, this);
-        MakeSecondary(window);
         connect(window, &QObject::destroyed, this, [this] { Refresh(); });
         highScoresWindow_ = window;
     }
@@ -363,7 +351,6 @@ void DroplingMainWindow::ShowHighScores() {
 void DroplingMainWindow::ShowSubTotals() {
     if (!subTotalsWindow_) {
         auto* window = new BreakDown(game_.State(), this);
-        MakeSecondary(window);
         subTotalsWindow_ = window;
     }
     // At game over it is shown second and comes out on top of High Scores.
@@ -373,7 +360,6 @@ void DroplingMainWindow::ShowSubTotals() {
 void DroplingMainWindow::ShowHowToPlay() {
     if (!howToPlayWindow_) {
         auto* window = new Dropling4(this);
-        MakeSecondary(window);
         howToPlayWindow_ = window;
     }
     BringUp(howToPlayWindow_);

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "ui/desktop/fonts.h"
 #include "ui/windows/game_icon.h"
@@ -109,19 +107,14 @@ QLabel* MakeNumberLabel(QWidget* parent, const QString& name, int left, int top,
 
 }  // namespace
 
-BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent) : SecondaryWindow(parent) {
     setObjectName(QStringLiteral("BreakDown"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
     // The place is the window's own, frame included, as for every window of
     // the game; the size is the client area's.
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
     move(Px(2130), Px(2010));
-    // Escape must reach the window even though nothing on it takes the focus.
-    setFocusPolicy(Qt::StrongFocus);
 
     auto makeLine = [this](const Line& line) {
         QLabel* text = MakeLabel(this, line.textName, line.text, kFigureFontPoints);
@@ -165,20 +158,6 @@ void BreakDown::Form_Load(const huestack::GameState& game) {
     showPoints(DroppedLine(), huestack::kPoints.Block);
 
     labelOf(TotalLine().pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
-}
-
-void BreakDown::mousePressEvent(QMouseEvent* event) {
-    // A press on a label comes here too, because labels let it pass; only
-    // the bare window closes.
-    event->accept();
-    if (event->button() != Qt::LeftButton) return;
-    if (childAt(event->position().toPoint()) != nullptr) return;
-    close();
-}
-
-void BreakDown::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->key() == Qt::Key_Escape) close();
 }
 
 }  // namespace huestack::ui
