@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
+#include "scores/score_folder.h"
 #include "tests/support/scripted_spawns.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/fonts.h"
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     ui::DroplingMainWindow window({.random = random,
                                    .program = program,
                                    .placement = player,
-                                   .scoreFile = folder.filePath("DroplingHighScore.dat").toStdString(),
+                                   .scoreFile = std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName,
                                    .boxesInstead = &quietBoxes,
                                    .windowsInstead = &windows});
     window.show();
@@ -145,10 +147,12 @@ int main(int argc, char** argv) {
     // WINDOW_HARNESS_POOL=N: the pool as a long game leaves it (26624 after
     // 20,000 blocks), every block hidden, before the game starts.
     if (const char* pool = std::getenv("WINDOW_HARNESS_POOL")) {
-        const Well& well = game.TheWell();
+        GameState moment = game.State();
+        const Well& well = moment.TheWell();
         std::vector<Block> shape = well.Shape();
         shape.resize(static_cast<std::size_t>(std::atol(pool)));
-        game.TheWell() = Well::FromParts(well.Board(), well.BoardShape(), std::move(shape));
+        moment.PutWell(Well::FromParts(well.Board(), well.BoardShape(), std::move(shape)));
+        game.Restore(moment);
     }
 
     if (mode == "ticks") {
@@ -157,8 +161,10 @@ int main(int argc, char** argv) {
             const int interval = std::atoi(argv[k]);
             // Each spawn shortens the fall by a millisecond; the run holds it.
             auto hold = [&] {
-                if (game.Timer1.Interval == interval) return;
-                game.Timer1.Interval = interval;
+                if (game.State().Timer1.Interval == interval) return;
+                GameState moment = game.State();
+                moment.Timer1.Interval = interval;
+                game.Restore(moment);
                 window.Refresh();
             };
             hold();
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
             f.cpuMs = CpuMs() - cpu;
             QObject::disconnect(connection);
             Print("interval_" + std::to_string(interval) + "ms", f, paints);
-            if (!game.Timer1.Enabled) {
+            if (!game.State().Timer1.Enabled) {
                 std::fputs("window_harness: the game stopped\n", stderr);
                 return 1;
             }
@@ -190,7 +196,7 @@ int main(int argc, char** argv) {
         long games = 0;
         QObject::connect(&window.Timer2(), &QTimer::timeout, [&] {
             ++f.ticks;
-            if (!game.Timer2.Enabled) {
+            if (!game.State().Timer2.Enabled) {
                 ++games;
                 QTimer::singleShot(0, &window, &ui::DroplingMainWindow::mnuFastDemo_Click);
             }

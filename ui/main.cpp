@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "ai/placement_chooser.h"
+#include "scores/score_folder.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/fonts.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
     huestack::ui::DroplingMainWindow window({.random = random,
                                              .program = program,
                                              .placement = player,
-                                             .scoreFile = huestack::ui::DefaultScoreFile()});
+                                             .scoreFile = huestack::DefaultScoreFile()});
     // Shown with the keyboard, on a bare X server too, where no window
     // manager would hand it over.
     huestack::ui::BringUp(&window);

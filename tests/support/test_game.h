@@ -15,6 +15,7 @@
 
 #include "game/dropling_main.h"
 #include "game/ports.h"
+#include "tests/support/adjusted_state.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/gtest_dialogs.h"
@@ -50,17 +51,24 @@ struct TestGame {
 
     // Puts landed blocks where the rows show them, as a game would have left
     // them; CurShape ends on the last of them.
-    void Arrange(const DrawnWell& rows) { LoadWell(game, rows); }
+    void Arrange(const DrawnWell& rows) {
+        Adjust([&rows](GameState& moment) { LoadWell(moment, rows); });
+    }
 
-    std::vector<std::string> Drawn() const { return DrawWell(game); }
+    template <typename Change>
+    void Adjust(Change&& change) {
+        testing::Adjust(game, change);
+    }
+
+    std::vector<std::string> Drawn() const { return DrawWell(game.State()); }
 
     // Ticks Timer1 until the falling block locks (the next block is spawned)
     // or the game ends. Returns the number of ticks.
     int TickUntilLocked(int limit = 64) {
-        const std::int32_t block = game.CurShape;
+        const std::int32_t block = game.State().CurShape;
         for (int ticks = 1; ticks <= limit; ++ticks) {
             game.Timer1_Timer();
-            if (game.CurShape != block || !game.BlockInPlay()) return ticks;
+            if (game.State().CurShape != block || !game.State().BlockInPlay()) return ticks;
         }
         return -1;
     }

@@ -19,6 +19,7 @@
 #include "game/ports.h"
 #include "scores/high_score_record.h"
 #include "scores/record_file.h"
+#include "scores/score_folder.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
 #include "ui/windows/dropling_main_window.h"
@@ -34,7 +35,7 @@ struct TestWindowChoices {
     // The real High Scores and Sub Totals windows; else game over only notes
     // them in TestWindow::windows.
     bool realWindows = false;
-    // The score file; without it DroplingHighScore.dat in TestWindow::folder.
+    // The score file; without it the score file's name in TestWindow::folder.
     std::optional<std::filesystem::path> scoreFile = std::nullopt;
     // What the score file holds when the program starts; nothing: no file,
     // as at a first start.
@@ -46,8 +47,9 @@ public:
     using Choices = TestWindowChoices;
 
     explicit TestWindow(RandomPort& random, Choices choices = {})
-        : scoreFile(choices.scoreFile ? *choices.scoreFile
-                                      : std::filesystem::path(folder.filePath("DroplingHighScore.dat").toStdString())),
+        : scoreFile(choices.scoreFile
+                        ? *choices.scoreFile
+                        : std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName),
           window(Open(random, choices)),
           qtBoxes(window.get()) {}
     TestWindow(const TestWindow&) = delete;

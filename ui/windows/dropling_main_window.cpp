@@ -1,7 +1,5 @@
 #include "ui/windows/dropling_main_window.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,7 +28,6 @@
 #include "ui/windows/value_label.h"
 #include "ui/windows/well_view.h"
 
-#include "scores/score_folder.h"
 
 namespace huestack::ui {
 
@@ -51,7 +48,7 @@ struct CaptionPlace {
 
 struct ValuePlace {
     const char* name;
-    NumberCaption DroplingMain::*caption;
+    NumberCaption GameState::*caption;
     int top;
 };
 
@@ -64,11 +61,11 @@ constexpr CaptionPlace kCaptions[] = {
     {"Label5", "4 in a Row", 3240, 3360},
 };
 constexpr ValuePlace kValues[] = {
-    {"lblScore", &DroplingMain::lblScore, 360},
-    {"lblLevel", &DroplingMain::lblLevel, 1200},
-    {"lblHighScore", &DroplingMain::lblHighScore, 2040},
-    {"lbl3InARow", &DroplingMain::lbl3InARow, 2880},
-    {"lbl4InARow", &DroplingMain::lbl4InARow, 3720},
+    {"lblScore", &GameState::lblScore, 360},
+    {"lblLevel", &GameState::lblLevel, 1200},
+    {"lblHighScore", &GameState::lblHighScore, 2040},
+    {"lbl3InARow", &GameState::lbl3InARow, 2880},
+    {"lbl4InARow", &GameState::lbl4InARow, 3720},
 };
 inline constexpr int kValueLeft = 3000;
 inline constexpr int kValueWidth = 1575;
@@ -98,16 +95,6 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
 }
 
 }  // namespace
-
-std::filesystem::path DefaultScoreFile() {
-    // With no home known anywhere the path stays empty, and the book tells
-    // the player once that the table cannot be kept. No text of Qt's comes
-    // between the folder and the system: a name that is not UTF-8 would come
-    // back from it as another name.
-    const auto folder = DataFolder(ThisProcessHomeSources(), QCoreApplication::applicationName().toStdString());
-    if (!folder) return {};
-    return *folder / kHighScoreFileName;
-}
 
 DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
     : QMainWindow(parent),
@@ -176,7 +163,7 @@ void DroplingMainWindow::BuildWindow() {
 void DroplingMainWindow::BuildControls(QWidget* client) {
     // The well paints its blocks and its frame Shape1 itself; the frame of
     // the picture lies over the picture.
-    well_ = new WellView(game_, client);
+    well_ = new WellView(game_.State(), client);
     well_->setObjectName("Shape");
     well_->setGeometry(PxRect(0, 0, 2895, 5775));
 
@@ -202,7 +189,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         label->setObjectName(value.name);
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
-        const NumberCaption& number = game_.*(value.caption);
+        const NumberCaption& number = game_.State().*(value.caption);
         label->setText(QString::fromStdString(number.Text()));
         counters_.push_back({&number, label, number.Text()});
     }
@@ -256,7 +243,9 @@ void DroplingMainWindow::Refresh() {
     // cannot be read at start-up); there is nothing to show yet.
     if (well_ == nullptr) return;
     RefreshLabels();
-    if (mnuPause_->isVisible() != game_.mnuPause.Visible) mnuPause_->setVisible(game_.mnuPause.Visible);
+    if (mnuPause_->isVisible() != game_.State().mnuPause.Visible) {
+        mnuPause_->setVisible(game_.State().mnuPause.Visible);
+    }
     well_->Refresh();
     MirrorTimers();
 }
@@ -271,13 +260,13 @@ void DroplingMainWindow::RefreshLabels() {
 }
 
 void DroplingMainWindow::ShowBestScore(std::int32_t best) {
-    game_.lblHighScore.SetValue(best);
+    game_.ShowBestScore(best);
     Refresh();
 }
 
 void DroplingMainWindow::MirrorTimers() {
-    MirrorTimer(timer1_, game_.Timer1);
-    MirrorTimer(timer2_, game_.Timer2);
+    MirrorTimer(timer1_, game_.State().Timer1);
+    MirrorTimer(timer2_, game_.State().Timer2);
 }
 
 // --- The window's events ---------------------------------------------------
@@ -379,13 +368,13 @@ Window* DroplingMainWindow::OpenOrMake() {
 template <>
 Dropling2* DroplingMainWindow::Make<Dropling2>() {
     // The table's window tells the best score (at load, and 0 when it clears
-    // the table); this window writes it into the game.
+    // the table); the game shows it.
     return new Dropling2(book_, *this, [this](std::int32_t best) { ShowBestScore(best); }, this);
 }
 
 template <>
 BreakDown* DroplingMainWindow::Make<BreakDown>() {
-    return new BreakDown(game_, this);
+    return new BreakDown(game_.State(), this);
 }
 
 template <>

@@ -53,11 +53,6 @@ inline constexpr char kAboutText[] =
     "Huestack, written by the Huestack developers, finished December 2026.";
 inline constexpr char kAboutTitle[] = "About the Game";
 
-// The score file's usual place, from the environment or the password
-// database, byte for byte; empty when no home is known. Its folder is made
-// when the table is first read.
-std::filesystem::path DefaultScoreFile();
-
 // The window is also what the game's requests outside itself act on. Every
 // box, the game's, the score table's and the window's own, goes over it with
 // the game shown as it stands first: a timer that the game stopped before its

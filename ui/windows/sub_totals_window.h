@@ -3,7 +3,7 @@
 // kind of run, the dropped blocks' bonus and the total. It takes its figures
 // once, when it opens, and keeps them until it is closed.
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 #include "ui/windows/secondary_window.h"
 
 namespace huestack::ui {
@@ -12,10 +12,10 @@ class BreakDown : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    BreakDown(const huestack::DroplingMain& game, QWidget* parent);
+    BreakDown(const huestack::GameState& game, QWidget* parent);
 
 private:
-    void Form_Load(const huestack::DroplingMain& game);
+    void Form_Load(const huestack::GameState& game);
 };
 
 }  // namespace huestack::ui
