@@ -69,8 +69,6 @@ public:
 
     DroplingMain& Game() { return game_; }
     const DroplingMain& Game() const { return game_; }
-    // The one top-ten table.
-    HighScoreBook& Book() { return book_; }
 
     const QTimer& Timer1() const { return timer1_; }
     const QTimer& Timer2() const { return timer2_; }
@@ -132,7 +130,9 @@ private:
 
     // The secondary windows: the one of type `Window` that is open, or null;
     // the open one, else a new one, made by Make<Window>, whose one
-    // definition for each kind of window says what it is made from.
+    // definition for each kind of window says what it is made from. A new
+    // kind of window is a SecondaryWindow of its own files, its Make and a
+    // menu item that brings up OpenOrMake of it.
     template <class Window>
     Window* Open() const;
     template <class Window>
