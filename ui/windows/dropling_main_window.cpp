@@ -96,6 +96,44 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
 
 }  // namespace
 
+// --- How each secondary window is made ------------------------------------
+// First in the file: a window's Make must come before the first place that
+// opens the window.
+
+template <class Window>
+Window* DroplingMainWindow::Open() const {
+    // Each belongs to this window until it has gone.
+    return findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+template <class Window>
+Window* DroplingMainWindow::OpenOrMake() {
+    if (Window* open = Open<Window>()) return open;
+    Window* made = Make<Window>();
+    // Whatever the window did to the game shows once it has gone.
+    connect(made, &QObject::destroyed, this, [this] { Refresh(); });
+    return made;
+}
+
+template <>
+Dropling2* DroplingMainWindow::Make<Dropling2>() {
+    // The table's window tells the best score (at load, and 0 when it clears
+    // the table); the game shows it.
+    return new Dropling2(book_, *this, [this](std::int32_t best) { ShowBestScore(best); }, this);
+}
+
+template <>
+BreakDown* DroplingMainWindow::Make<BreakDown>() {
+    return new BreakDown(game_.State(), this);
+}
+
+template <>
+Dropling4* DroplingMainWindow::Make<Dropling4>() {
+    return new Dropling4(this);
+}
+
+// --- The window ------------------------------------------------------------
+
 DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
     : QMainWindow(parent),
       qtBoxes_(this),
@@ -349,38 +387,6 @@ std::string DroplingMainWindow::AskText(std::string_view prompt, std::string_vie
 }
 
 // --- The secondary windows -------------------------------------------------
-
-template <class Window>
-Window* DroplingMainWindow::Open() const {
-    // Each belongs to this window until it has gone.
-    return findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-template <class Window>
-Window* DroplingMainWindow::OpenOrMake() {
-    if (Window* open = Open<Window>()) return open;
-    Window* made = Make<Window>();
-    // Whatever the window did to the game shows once it has gone.
-    connect(made, &QObject::destroyed, this, [this] { Refresh(); });
-    return made;
-}
-
-template <>
-Dropling2* DroplingMainWindow::Make<Dropling2>() {
-    // The table's window tells the best score (at load, and 0 when it clears
-    // the table); the game shows it.
-    return new Dropling2(book_, *this, [this](std::int32_t best) { ShowBestScore(best); }, this);
-}
-
-template <>
-BreakDown* DroplingMainWindow::Make<BreakDown>() {
-    return new BreakDown(game_.State(), this);
-}
-
-template <>
-Dropling4* DroplingMainWindow::Make<Dropling4>() {
-    return new Dropling4(this);
-}
 
 QWidget* DroplingMainWindow::HighScoresWindow() const { return Open<Dropling2>(); }
 QWidget* DroplingMainWindow::SubTotalsWindow() const { return Open<BreakDown>(); }
