@@ -8,6 +8,7 @@
 // Scores window share, on a file in a folder of the test's own unless the
 // test names another.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ struct TestWindowChoices {
     // What the score file holds when the program starts; nothing: no file,
     // as at a first start.
     std::vector<HighScoreRecord> table = {};
+    // How long the score book waits for a table another copy keeps locked.
+    std::chrono::milliseconds lockPatience = kLockPatience;
 };
 
 class TestWindow {
@@ -87,6 +90,7 @@ private:
             .program = program,
             .placement = player,
             .scoreFile = scoreFile,
+            .lockPatience = choices.lockPatience,
             .boxesInstead = choices.qtBoxes ? nullptr : &dialogs,
             .windowsInstead = choices.realWindows ? nullptr : &windows});
         built_ = made.get();

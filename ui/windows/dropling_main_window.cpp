@@ -139,7 +139,7 @@ DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* pa
       qtBoxes_(this),
       boxes_(parts.boxesInstead != nullptr ? *parts.boxesInstead : qtBoxes_),
       gameOverWindows_(parts.windowsInstead != nullptr ? *parts.windowsInstead : *this),
-      book_(parts.scoreFile, *this),
+      book_(parts.scoreFile, *this, parts.lockPatience),
       game_(GamePorts{.random = parts.random,
                       .dialogs = *this,
                       .windows = gameOverWindows_,

@@ -4,6 +4,7 @@
 // turns every event into the game's handler, then shows what changed; the
 // game's boxes and game over's windows go through it.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,9 @@ struct MainWindowParts {
     // The file of the one top-ten table, which the game and the High Scores
     // window share.
     std::filesystem::path scoreFile;
+    // How long the table waits for another copy of the game that keeps it
+    // locked.
+    std::chrono::milliseconds lockPatience = kLockPatience;
     // For a test or a benchmark only: who answers the boxes instead of the
     // player at Qt's own (a script, the quiet boxes), and who notes game
     // over's High Scores and Sub Totals instead of the window opening them.
