@@ -3,6 +3,7 @@
 // and later scans see them gone. The order decides which run takes a shared
 // cell.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -93,28 +94,31 @@ constexpr std::size_t kScanCount = [] {
     return n;
 }();
 
+// The kinds in the order the pass looks for them.
+constexpr std::array<RunKindRow, kRunKindCount> kRowsInPassOrder = [] {
+    std::array<RunKindRow, kRunKindCount> rows = kRunKindRows;
+    std::sort(rows.begin(), rows.end(),
+              [](const RunKindRow& a, const RunKindRow& b) { return a.passRank < b.passRank; });
+    return rows;
+}();
+
+constexpr bool EveryKindHasARankOfItsOwn() {
+    for (std::size_t k = 1; k < kRunKindCount; ++k) {
+        if (kRowsInPassOrder[k - 1].passRank == kRowsInPassOrder[k].passRank) return false;
+    }
+    return true;
+}
+static_assert(EveryKindHasARankOfItsOwn(), "two kinds of run cannot be looked for at once");
+
 // Every scan, the kinds in their pass order; the bottom of the well first in
 // every scan.
 constexpr std::array<Scan, kScanCount> kScans = [] {
     std::array<Scan, kScanCount> scans{};
     std::size_t n = 0;
-    for (std::size_t order = 0; order < kRunKindCount; ++order) {
-        for (const RunKindRow& row : kRunKindRows) {
-            if (row.passOrder == static_cast<int>(order)) AddScans(row, scans, n);
-        }
-    }
+    for (const RunKindRow& row : kRowsInPassOrder) AddScans(row, scans, n);
     return scans;
 }();
 
-constexpr bool EveryKindScanned() {
-    for (std::size_t order = 0; order < kRunKindCount; ++order) {
-        int kinds = 0;
-        for (const RunKindRow& row : kRunKindRows) kinds += row.passOrder == static_cast<int>(order);
-        if (kinds != 1) return false;
-    }
-    return true;
-}
-static_assert(EveryKindScanned(), "each kind has a place of its own in the pass order");
 // The pass skips a well with no line of three in it.
 static_assert(kShortestRun >= 3, "every run holds a line of three");
 

@@ -30,9 +30,10 @@ struct RunKindRow {
     std::string_view name;
     RunDirection direction;
     int length;  // cells
-    // The pass looks for the kinds in this order, 0 first: when two runs share
-    // a cell, the kind looked for first takes it.
-    int passOrder;
+    // The pass looks for the kinds in the order of these ranks, the lowest
+    // first: when two runs share a cell, the kind looked for first takes it.
+    // They are spaced so that a new kind can go between two others.
+    int passRank;
     std::int32_t points;
     RunCounter counter;
     // Its line in Sub Totals: the caption (its trailing blanks are part of the
@@ -48,20 +49,20 @@ struct RunKindRow {
 // quarter of that. Fours are looked for before the threes of their own
 // direction, diagonals before the rest, and the horizontal four before the
 // vertical four before the horizontal threes.
-inline constexpr std::array<RunKindRow, 6> kRunKindRows = {{
-    {RunKind::Diag4, "Diag4", RunDirection::Diagonal, 4, 0, 2000, RunCounter::FourInARow,
+inline constexpr auto kRunKindRows = std::to_array<RunKindRow>({
+    {RunKind::Diag4, "Diag4", RunDirection::Diagonal, 4, 10, 2000, RunCounter::FourInARow,
      "4 in a row diagonal : ", 360, "Label1", "Label9"},
-    {RunKind::Diag3, "Diag3", RunDirection::Diagonal, 3, 1, 1000, RunCounter::ThreeInARow,
+    {RunKind::Diag3, "Diag3", RunDirection::Diagonal, 3, 20, 1000, RunCounter::ThreeInARow,
      "3 in a row diagonal : ", 360, "Label2", "Label14"},
-    {RunKind::Horiz4, "Horiz4", RunDirection::Horizontal, 4, 2, 2000, RunCounter::FourInARow,
+    {RunKind::Horiz4, "Horiz4", RunDirection::Horizontal, 4, 30, 2000, RunCounter::FourInARow,
      "4 in a row horizontal : ", 240, "Label3", "Label13"},
-    {RunKind::Horiz3, "Horiz3", RunDirection::Horizontal, 3, 4, 1000, RunCounter::ThreeInARow,
+    {RunKind::Horiz3, "Horiz3", RunDirection::Horizontal, 3, 50, 1000, RunCounter::ThreeInARow,
      "3 in a row horizontal : ", 240, "Label4", "Label12"},
-    {RunKind::Vert4, "Vert4", RunDirection::Vertical, 4, 3, 2000, RunCounter::FourInARow,
+    {RunKind::Vert4, "Vert4", RunDirection::Vertical, 4, 40, 2000, RunCounter::FourInARow,
      "4 in a row vertical : ", 480, "Label5", "Label11"},
-    {RunKind::Vert3, "Vert3", RunDirection::Vertical, 3, 5, 250, RunCounter::ThreeInARow,
+    {RunKind::Vert3, "Vert3", RunDirection::Vertical, 3, 60, 250, RunCounter::ThreeInARow,
      "3 in a row vertical : ", 480, "Label6", "Label10"},
-}};
+});
 
 inline constexpr std::size_t kRunKindCount = kRunKindRows.size();
 
