@@ -39,16 +39,13 @@
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
-#include "scores/high_score_book.h"
 #include "scores/score_folder.h"
 #include "tests/support/scripted_spawns.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/immediate_exit.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/dropling_main_window.h"
 #include "ui/windows/game_icon.h"
-#include "ui/windows/main_window_link.h"
 
 #include "bench/process_clock.h"
 
@@ -132,18 +129,14 @@ int main(int argc, char** argv) {
     ComputerPlayer player;
     ui::ImmediateExit program;
     QTemporaryDir folder;
-    ui::MainWindowLink mainWindow;
     QuietDialogs quietBoxes;
-    ui::BeforeEachBox boxes(quietBoxes, mainWindow);
-    HighScoreBook book(std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName, boxes);
     NoWindows windows;
-    ui::DroplingMainWindow window({.link = mainWindow,
-                                   .random = random,
-                                   .boxes = boxes,
-                                   .windows = windows,
+    ui::DroplingMainWindow window({.random = random,
                                    .program = program,
-                                   .book = book,
-                                   .placement = player});
+                                   .placement = player,
+                                   .scoreFile = std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName,
+                                   .boxesInstead = &quietBoxes,
+                                   .windowsInstead = &windows});
     window.show();
     RunEventsFor(1000);  // shown and painted
 

@@ -5,8 +5,8 @@
 // of the program, the table and the player counted. The player keeps every
 // block in the column it appeared in, unless the test hands the game one of
 // its own (the computer player, a strategy of the test's). A test whose game
-// keeps its table in a score book on a file puts that game together the same
-// way, from GamePorts, with the book's boxes.
+// keeps its table in a score book on a file hands the game that book and the
+// book's boxes instead of the counted table and the scripted boxes.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +30,8 @@ struct TestGame {
         : spawns(std::move(script)), random(spawns), player(chooser) {}
     explicit TestGame(RandomPort& source) : spawns({}), random(source) {}
     TestGame(RandomPort& source, PlacementPort& chooser) : spawns({}), random(source), player(chooser) {}
+    TestGame(std::vector<ScriptedSpawns::Spawn> script, HighScorePort& book, DialogPort& bookBoxes)
+        : spawns(std::move(script)), random(spawns), boxes(bookBoxes), highScores(book) {}
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
@@ -42,11 +44,15 @@ struct TestGame {
     CountingProgram program;
     CountingTable table;
     CountingPlayer player;
+    // The boxes and the table the game uses: the two above, unless the test
+    // brings a score book.
+    DialogPort& boxes = dialogs;
+    HighScorePort& highScores = table;
     DroplingMain game{GamePorts{.random = random,
-                                .dialogs = dialogs,
+                                .dialogs = boxes,
                                 .windows = windows,
                                 .program = program,
-                                .highScores = table,
+                                .highScores = highScores,
                                 .placement = player}};
 
     // Puts landed blocks where the rows show them, as a game would have left

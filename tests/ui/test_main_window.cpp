@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -346,6 +349,57 @@ private slots:
         // The game itself never moved.
         QCOMPARE(rig.program.ends, 0);
         QVERIFY(!w.Timer1().isActive());
+    }
+
+    // The secondary windows show the game and the table that the main window
+    // holds, and tell it when they go: they go before either, however many
+    // are open when the program ends (the sanitizer build sees a window that
+    // outlived them).
+    void theMainWindowGoesAfterItsOpenWindows() {
+        QPointer<QWidget> windows[3];
+        {
+            Rig rig({{0, 1}}, 0, /*ownWindows=*/true);
+            DroplingMainWindow& w = *rig.window;
+            w.show();
+            w.mnuStart_Click();
+            w.ShowHighScores();
+            w.ShowSubTotals();
+            w.ShowHowToPlay();
+            windows[0] = w.HighScoresWindow();
+            windows[1] = w.SubTotalsWindow();
+            windows[2] = w.HowToPlayWindow();
+            for (const QPointer<QWidget>& window : windows) QVERIFY(window && window->isVisible());
+            // One of them closed but not yet deleted, as just after Escape.
+            windows[1]->close();
+        }
+        for (const QPointer<QWidget>& window : windows) QVERIFY(window.isNull());
+    }
+
+    // A box of the window's start-up (a table that cannot be read) opens
+    // before the window is shown, while no window of the game is active: it
+    // still belongs over the main window, not loose on the desktop.
+    void aBoxAtStartUpGoesOverTheMainWindow() {
+        QTemporaryDir folder;
+        const std::filesystem::path unreadable = folder.filePath("DroplingHighScore.dat").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(unreadable.string())));
+        QString owner;
+        QString text;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            owner = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString();
+            text = box->text();
+            box->accept();
+        };
+        QTimer::singleShot(0, answer);
+        huestack::ScriptedSpawns spawns({{0, 1}});
+        huestack::testing::TestWindow parts(spawns, {.qtBoxes = true, .scoreFile = unreadable});
+        QVERIFY2(text.contains(QString::fromStdString(unreadable.string())), qPrintable(text));
+        QCOMPARE(owner, QStringLiteral("DroplingMain"));
+        QVERIFY(!parts.window->isVisible());
     }
 };
 

@@ -15,21 +15,19 @@
 #include "ui/desktop/icon_names.h"
 #include "ui/desktop/window_order.h"
 #include "ui/desktop/x11_hints.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/colour_picture.h"
 #include "ui/windows/frame_shape.h"
 #include "ui/windows/game_icon.h"
+#include "ui/windows/high_scores_window.h"
+#include "ui/windows/how_to_play_window.h"
 #include "ui/windows/key_button.h"
-#include "ui/windows/main_window_link.h"
+#include "ui/windows/secondary_window.h"
+#include "ui/windows/sub_totals_window.h"
 #include "ui/windows/system_colours.h"
 #include "ui/windows/twips.h"
 #include "ui/windows/value_label.h"
 #include "ui/windows/well_view.h"
 
-#include "scores/high_score_book.h"
-#include "ui/windows/high_scores_window.h"
-#include "ui/windows/how_to_play_window.h"
-#include "ui/windows/sub_totals_window.h"
 
 namespace huestack::ui {
 
@@ -98,20 +96,57 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
 
 }  // namespace
 
+// --- How each secondary window is made ------------------------------------
+// First in the file: a window's Make must come before the first place that
+// opens the window.
+
+template <class Window>
+Window* DroplingMainWindow::Open() const {
+    // Each belongs to this window until it has gone.
+    return findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+template <class Window>
+Window* DroplingMainWindow::OpenOrMake() {
+    if (Window* open = Open<Window>()) return open;
+    Window* made = Make<Window>();
+    // Whatever the window did to the game shows once it has gone.
+    connect(made, &QObject::destroyed, this, [this] { Refresh(); });
+    return made;
+}
+
+template <>
+Dropling2* DroplingMainWindow::Make<Dropling2>() {
+    // The table's window tells the best score (at load, and 0 when it clears
+    // the table); the game shows it.
+    return new Dropling2(book_, *this, [this](std::int32_t best) { ShowBestScore(best); }, this);
+}
+
+template <>
+BreakDown* DroplingMainWindow::Make<BreakDown>() {
+    return new BreakDown(game_.State(), this);
+}
+
+template <>
+Dropling4* DroplingMainWindow::Make<Dropling4>() {
+    return new Dropling4(this);
+}
+
+// --- The window ------------------------------------------------------------
+
 DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
     : QMainWindow(parent),
-      boxes_(parts.boxes),
-      book_(parts.book),
+      qtBoxes_(this),
+      boxes_(parts.boxesInstead != nullptr ? *parts.boxesInstead : qtBoxes_),
+      gameOverWindows_(parts.windowsInstead != nullptr ? *parts.windowsInstead : *this),
+      book_(parts.scoreFile, *this, parts.lockPatience),
       game_(GamePorts{.random = parts.random,
-                      .dialogs = parts.boxes,
-                      .windows = parts.windows,
+                      .dialogs = *this,
+                      .windows = gameOverWindows_,
                       .program = parts.program,
-                      .highScores = parts.book,
+                      .highScores = book_,
                       .placement = parts.placement}) {
     setObjectName("DroplingMain");
-    // From here on the boxes go over this window and refresh it first, and
-    // game over opens this window's High Scores and Sub Totals.
-    parts.link.Link(*this);
 
     timer1_.setTimerType(Qt::PreciseTimer);
     timer2_.setTimerType(Qt::PreciseTimer);
@@ -130,10 +165,10 @@ DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* pa
 
 DroplingMainWindow::~DroplingMainWindow() {
     // The secondary windows go first: they hold references to the game and
-    // tell this window when they close.
-    delete highScoresWindow_.data();
-    delete subTotalsWindow_.data();
-    delete howToPlayWindow_.data();
+    // the table, and tell this window when they close.
+    for (SecondaryWindow* window : findChildren<SecondaryWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete window;
+    }
 }
 
 void DroplingMainWindow::BuildWindow() {
@@ -207,8 +242,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
 
 void DroplingMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto addCommand = [this](QWidget* menu, const char* name, const char* caption,
-                             void (DroplingMainWindow::*handler)()) {
+    auto addCommand = [this](QWidget* menu, const char* name, const char* caption, auto handler) {
         auto* action = new QAction(QString::fromLatin1(caption), this);
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
@@ -309,7 +343,7 @@ void DroplingMainWindow::mnuHowToPlay_Click() { ShowHowToPlay(); }
 
 void DroplingMainWindow::mnuAbout_Click() {
     // The game goes on behind the box: its timers are left as they are.
-    boxes_.ShowMessage(kAboutText, kAboutTitle);
+    ShowMessage(kAboutText, kAboutTitle);
     Refresh();
 }
 
@@ -334,35 +368,37 @@ void DroplingMainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// --- The boxes -------------------------------------------------------------
+
+void DroplingMainWindow::ShowMessage(std::string_view text, std::string_view title) {
+    Refresh();
+    boxes_.ShowMessage(text, title);
+}
+
+bool DroplingMainWindow::AskYesNo(std::string_view text, std::string_view title) {
+    Refresh();
+    return boxes_.AskYesNo(text, title);
+}
+
+std::string DroplingMainWindow::AskText(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultText) {
+    Refresh();
+    return boxes_.AskText(prompt, title, defaultText);
+}
+
 // --- The secondary windows -------------------------------------------------
 
-void DroplingMainWindow::ShowHighScores() {
-    if (!highScoresWindow_) {
-        // The table's window tells the best score (at load, and 0 when it
-        // clears the table); the game shows it.
-        auto* window = new Dropling2(book_, boxes_,
-                                     [this](std::int32_t best) { ShowBestScore(best); }, this);
-        connect(window, &QObject::destroyed, this, [this] { Refresh(); });
-        highScoresWindow_ = window;
-    }
-    BringUp(highScoresWindow_);
-}
+QWidget* DroplingMainWindow::HighScoresWindow() const { return Open<Dropling2>(); }
+QWidget* DroplingMainWindow::SubTotalsWindow() const { return Open<BreakDown>(); }
+QWidget* DroplingMainWindow::HowToPlayWindow() const { return Open<Dropling4>(); }
+
+void DroplingMainWindow::ShowHighScores() { BringUp(OpenOrMake<Dropling2>()); }
 
 void DroplingMainWindow::ShowSubTotals() {
-    if (!subTotalsWindow_) {
-        auto* window = new BreakDown(game_.State(), this);
-        subTotalsWindow_ = window;
-    }
     // At game over it is shown second and comes out on top of High Scores.
-    BringUpOver(subTotalsWindow_, highScoresWindow_);
+    BringUpOver(OpenOrMake<BreakDown>(), Open<Dropling2>());
 }
 
-void DroplingMainWindow::ShowHowToPlay() {
-    if (!howToPlayWindow_) {
-        auto* window = new Dropling4(this);
-        howToPlayWindow_ = window;
-    }
-    BringUp(howToPlayWindow_);
-}
+void DroplingMainWindow::ShowHowToPlay() { BringUp(OpenOrMake<Dropling4>()); }
 
 }  // namespace huestack::ui
