@@ -11,8 +11,6 @@
 #include <QPointer>
 #include <QSpacerItem>
 
-#include "ui/windows/dropling_main_window.h"
-
 namespace huestack::ui {
 
 namespace {
@@ -84,15 +82,12 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
 
 }  // namespace
 
-QtDialogs::QtDialogs(QWidget* owner) : owner_([window = QPointer<QWidget>(owner)] { return window.data(); }) {}
-
-QtDialogs::QtDialogs(const MainWindowLink& mainWindow)
-    : owner_([&mainWindow]() -> QWidget* { return mainWindow.Window(); }) {}
+QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 QWidget* QtDialogs::Parent() const {
     // A box asked for by a secondary window belongs over that window.
     if (QWidget* active = QApplication::activeWindow()) return active;
-    return owner_();
+    return owner_.data();
 }
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title) {

@@ -4,14 +4,13 @@
 // icon, over plain text buttons. When a box closes, the keyboard goes to the
 // game's top window (ui/desktop/window_order.h).
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "game/ports.h"
-#include "ui/windows/main_window_link.h"
 
 namespace huestack::ui {
 
@@ -20,8 +19,6 @@ public:
     // A box goes over the window that is active when it opens, else over
     // `owner`.
     explicit QtDialogs(QWidget* owner);
-    // ... else over the main window, once it is there.
-    explicit QtDialogs(const MainWindowLink& mainWindow);
 
     void ShowMessage(std::string_view text, std::string_view title) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
@@ -31,7 +28,7 @@ public:
 private:
     QWidget* Parent() const;
 
-    std::function<QWidget*()> owner_;
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace huestack::ui
