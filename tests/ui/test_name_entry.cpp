@@ -47,10 +47,13 @@ Key Press(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, false
 Key Repeat(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, true, time}; }
 Key Release(Qt::Key key, unsigned time = 0) { return {QEvent::KeyRelease, key, false, time}; }
 
+// A key given no time of its own comes a few milliseconds after the last.
 void Send(QWidget& to, const Key& key) {
+    static unsigned clock = 0;
+    clock = key.time != 0 ? key.time : clock + 7;
     const QString text = key.key == Qt::Key_Return ? QString("\r") : QString(QChar(key.key)).toLower();
     QKeyEvent event(key.type, key.key, Qt::NoModifier, text, key.repeat);
-    event.setTimestamp(key.time);
+    event.setTimestamp(clock);
     QApplication::sendEvent(&to, &event);
 }
 
@@ -159,6 +162,15 @@ private slots:
             << Keys{Press(Qt::Key_5, 990), Release(Qt::Key_5, 1005), Press(Qt::Key_5, 1030)} << "5";
         QTest::newRow("pressed before, repeating after")
             << Keys{Press(Qt::Key_5, 990), Repeat(Qt::Key_5, 1020), Repeat(Qt::Key_5, 1060)} << "";
+        // As an X server repeats a held key, and Qt passes it on unmarked.
+        QTest::newRow("pressed before, repeating after as a release and a press of one moment")
+            << Keys{Press(Qt::Key_5, 990), Release(Qt::Key_5, 1020), Press(Qt::Key_5, 1020),
+                    Release(Qt::Key_5, 1060), Press(Qt::Key_5, 1060)}
+            << "";
+        QTest::newRow("pressed after and held, repeating as a release and a press of one moment")
+            << Keys{Press(Qt::Key_A, 1010), Release(Qt::Key_A, 1050), Press(Qt::Key_A, 1050),
+                    Release(Qt::Key_A, 1090), Press(Qt::Key_A, 1090), Release(Qt::Key_A, 1100)}
+            << "aaa";
         // The server's milliseconds wrap after about 49 days.
         QTest::newRow("after, across the wrap of the clock")
             << Keys{Press(Qt::Key_7, 5)} << "7";

@@ -91,14 +91,19 @@ bool KeysOnceShown::eventFilter(QObject* watched, QEvent* event) {
 bool KeysOnceShown::Takes(const QEvent& event) {
     if (!open_) return false;
     const auto& key = static_cast<const QKeyEvent&>(event);
-    if (shownAt_ && NoLater(static_cast<std::uint32_t>(key.timestamp()), *shownAt_)) return false;
+    const auto time = static_cast<std::uint32_t>(key.timestamp());
+    if (shownAt_ && NoLater(time, *shownAt_)) return false;
     const int which = KeyOf(key);
-    if (key.isAutoRepeat()) return pressedSince_.contains(which);
-    if (event.type() == QEvent::KeyPress) pressedSince_.insert(which);
     if (event.type() == QEvent::KeyRelease) {
-        // Let go: a key held down from before counts again once pressed anew.
-        if (!pressedSince_.erase(which)) return false;
+        releasedAt_[which] = time;
+        return pressedSince_.contains(which);
     }
+    // An X server repeats a held key as a release and a press of the same
+    // moment, which Qt does not always mark as a repeat.
+    const auto released = releasedAt_.find(which);
+    const bool repeat = key.isAutoRepeat() || (released != releasedAt_.end() && released->second == time);
+    if (repeat) return pressedSince_.contains(which);
+    if (event.type() == QEvent::KeyPress) pressedSince_.insert(which);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -36,9 +37,10 @@ private:
     QWidget& box_;
     bool open_ = false;
     std::optional<std::uint32_t> shownAt_;
-    // Keys pressed since the box is up and not yet let go: only their
-    // repeats reach it.
+    // Keys pressed since the box is up: only their repeats reach it.
     std::set<int> pressedSince_;
+    // When each key was last let go, to tell a repeat from a new press.
+    std::map<int, std::uint32_t> releasedAt_;
 };
 
 // Puts a KeysOnceShown on `box` that opens when the box is first shown: on
