@@ -26,7 +26,7 @@ fault() {
 # right edge, on the title's middle row). Where a manager has none, none.
 shortcuts=() menu_keys=() max_button=
 case $wm in
-  openbox) menu_keys=(alt+space x) ;;
+  openbox) menu_keys=(alt+space x); max_button=26 ;;
   xfwm4) shortcuts=(alt+F10); menu_keys=(alt+space x) ;;
   # mutter alone draws no window menu; GNOME Shell's leaves out what a
   # window does not offer, which the shortcuts show as well.
