@@ -7,11 +7,12 @@
 
 namespace huestack {
 
-HighScoreBook::HighScoreBook(std::filesystem::path path, DialogPort& dialogs)
-    : HighScoreBook(HighScoreFile(std::move(path)), dialogs) {}
+HighScoreBook::HighScoreBook(std::filesystem::path path, DialogPort& dialogs,
+                             std::chrono::milliseconds lockPatience)
+    : HighScoreBook(HighScoreFile(std::move(path)), dialogs, lockPatience) {}
 
-HighScoreBook::HighScoreBook(HighScoreFile file, DialogPort& dialogs)
-    : file_(std::move(file)), dialogs_(dialogs) {}
+HighScoreBook::HighScoreBook(HighScoreFile file, DialogPort& dialogs, std::chrono::milliseconds lockPatience)
+    : file_(std::move(file)), dialogs_(dialogs), lockPatience_(lockPatience) {}
 
 void HighScoreBook::Tell(const ScoreFileError& error, Repeat repeat) {
     // A folder that stays unusable would otherwise put the same box in front
@@ -22,19 +23,21 @@ void HighScoreBook::Tell(const ScoreFileError& error, Repeat repeat) {
     dialogs_.ShowMessage(error.what(), kHighScoresTitle);
 }
 
+// Only a file of no bytes at all is empty: a few stray bytes are a damaged
+// table, not a missing one, and are not overwritten. The test is made again
+// under the lock, which another copy starting at the same moment may have
+// held to write the blank record itself.
+void HighScoreBook::GiveBlankRecord(const HighScoreFile& file) const {
+    const HighScoreFile::Lock lock(file, lockPatience_);
+    if (file.Read().length == 0) file.Append(HighScoreRecord::Blank());
+}
+
 void HighScoreBook::InitHighScoreFile() {
     try {
-        // Only a file of no bytes at all is empty: a few stray bytes are a
-        // damaged table, not a missing one, and are not overwritten.
         const HighScoreFile file = file_.Resolved();
         // A table is there already at nearly every start: then there is
-        // nothing to write and no lock to wait for. Otherwise the test is
-        // made again under the lock, which another copy starting at the same
-        // moment may have held to write the blank record itself.
-        if (file.Read().length == 0) {
-            const HighScoreFile::Lock lock(file);
-            if (file.Read().length == 0) file.Append(HighScoreRecord::Blank());
-        }
+        // nothing to write and no lock to wait for.
+        if (file.Read().length == 0) GiveBlankRecord(file);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
         Tell(error);
@@ -54,7 +57,15 @@ std::optional<std::int32_t> HighScoreBook::BestStoredScore() {
 
 bool HighScoreBook::NewHighScore(double score) {
     try {
-        const bool enters = EntersTopTen(file_.Read().records, score);
+        const HighScoreFile file = file_.Resolved();
+        ScoreFileContents table = file.Read();
+        // Still empty: the start found the table locked by another copy and
+        // could not give it its blank record. Without it no score enters.
+        if (table.length == 0) {
+            GiveBlankRecord(file);
+            table = file.Read();
+        }
+        const bool enters = EntersTopTen(table.records, score);
         lastFailure_.clear();
         return enters;
     } catch (const ScoreFileError& error) {
@@ -69,7 +80,7 @@ void HighScoreBook::UpdateHighScore(bool demoOn, double score, double level) {
     try {
         // Locked only now: never while the name box is open.
         const HighScoreFile file = file_.Resolved();
-        const HighScoreFile::Lock lock(file);
+        const HighScoreFile::Lock lock(file, lockPatience_);
         file.Append(*entry);
         lastFailure_.clear();
     } catch (const ScoreFileError& error) {
@@ -87,7 +98,7 @@ std::optional<TopTenTable> HighScoreBook::LoadTopTen() {
         std::optional<HighScoreFile::Lock> lock;
         std::optional<ScoreFileError> inUse;
         try {
-            lock.emplace(file);
+            lock.emplace(file, lockPatience_);
         } catch (const ScoreFileError& error) {
             inUse = error;
         }
@@ -105,7 +116,7 @@ bool HighScoreBook::ClearScores() {
     try {
         const std::array<HighScoreRecord, 1> blank{HighScoreRecord::Blank()};
         const HighScoreFile file = file_.Resolved();
-        const HighScoreFile::Lock lock(file);
+        const HighScoreFile::Lock lock(file, lockPatience_);
         file.Replace(blank);
         lastFailure_.clear();
         return true;

@@ -8,7 +8,13 @@
 //
 // Each change follows a linked score file once, at its start, and locks,
 // reads and writes the file the link names.
+//
+// A table that another copy of the game keeps locked at start-up cannot be
+// given its blank record then; it is given it at the first game over after
+// that copy lets go, before the entry test, so that the score of that game
+// enters the table as it would after any other start.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,15 +32,19 @@ inline constexpr std::string_view kHighScoresTitle = "High Scores";
 
 class HighScoreBook : public HighScorePort {
 public:
-    HighScoreBook(std::filesystem::path path, DialogPort& dialogs);
-    HighScoreBook(HighScoreFile file, DialogPort& dialogs);
+    // `lockPatience` is how long each change waits for another copy of the
+    // game to let the table go.
+    HighScoreBook(std::filesystem::path path, DialogPort& dialogs,
+                  std::chrono::milliseconds lockPatience = kLockPatience);
+    HighScoreBook(HighScoreFile file, DialogPort& dialogs, std::chrono::milliseconds lockPatience = kLockPatience);
 
     // --- What the game asks at start-up and at game over ------------------
     // Gives an empty file its blank record; a file with anything in it is
     // left alone.
     void InitHighScoreFile() override;
     std::optional<std::int32_t> BestStoredScore() override;
-    // Unreadable file: false, after the box.
+    // Unreadable file: false, after the box. An empty file is first given
+    // its blank record, as at start-up.
     bool NewHighScore(double score) override;
     void UpdateHighScore(bool demoOn, double score, double level) override;
 
@@ -53,9 +63,12 @@ public:
 private:
     enum class Repeat { Quiet, Always };
     void Tell(const ScoreFileError& error, Repeat repeat = Repeat::Quiet);
+    // Writes the blank record into a file of no bytes at all.
+    void GiveBlankRecord(const HighScoreFile& file) const;
 
     HighScoreFile file_;
     DialogPort& dialogs_;
+    std::chrono::milliseconds lockPatience_;
     // The failure last told, until an operation succeeds.
     std::string lastFailure_;
 };

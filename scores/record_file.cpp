@@ -117,7 +117,9 @@ std::string OpenFailureReason(const std::filesystem::path& path, int error) {
     return std::system_category().message(error);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + ShownPath(path.native()) + "\""; }
+// A path longer than a box can show is cut in the middle, so that the
+// reason after it stays in sight.
+std::string Quoted(const std::filesystem::path& path) { return "\"" + ShownPathWithin(path.native()) + "\""; }
 
 int Stat(int fd, struct stat& status) { return ::fstat(fd, &status) == 0 ? 0 : errno; }
 

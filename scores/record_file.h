@@ -38,8 +38,9 @@
 //
 // Every failure is thrown as a ScoreFileError whose text names the file and
 // the system's reason, ready to be shown to the player. Paths stay bytes all
-// the way to the system; a message shows them through ShownPath, so that a
-// name in any encoding, or none, reads as the bytes it is.
+// the way to the system; a message shows them through ShownPathWithin, so
+// that a name in any encoding, or none, reads as the bytes it is, and one too
+// long for a box gives up its middle rather than the reason after it.
 
 #include <sys/stat.h>
 

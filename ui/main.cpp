@@ -7,6 +7,7 @@
 
 #include "ai/placement_chooser.h"
 #include "scores/high_score_book.h"
+#include "scores/shown_path.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/command_line.h"
 #include "ui/desktop/fonts.h"
@@ -37,10 +38,11 @@ int main(int argc, char* argv[]) {
     // --help and --version answer without a display.
     if (const auto status = huestack::ui::HandleCommandLine(argc, argv)) return *status;
     if (!HasDisplay()) {
+        // The program's name is whatever started it chose, escapes included.
         std::fprintf(stderr,
                      "Huestack needs a graphical display; none was found (no DISPLAY). "
                      "To run it without a screen, use: xvfb-run -a %s\n",
-                     argc > 0 ? argv[0] : "huestack");
+                     huestack::ShownPath(argc > 0 && argv[0] != nullptr ? argv[0] : "huestack").c_str());
         return 1;
     }
     huestack::ui::ChoosePlatform();

@@ -1,14 +1,15 @@
 #pragma once
 // Another copy of the game in the middle of a change, for as long as a test
 // needs: a process of its own that locks the score file's folder as the game
-// does (flock on the folder) and keeps the lock until it ends. The guard
-// ends it when the test leaves its scope.
+// does (flock on the folder) and keeps the lock until it ends, or until the
+// test lets go. The guard ends it when the test leaves its scope.
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 
@@ -20,13 +21,26 @@ namespace huestack::reliability {
 // would come back only once this holder has let it go, and the test sees it.
 inline constexpr int kHoldSeconds = 20;
 
+// What a wait for the lock costs this process: its threads and its open
+// descriptors (the count of descriptors includes the one that reads the
+// list, as it does each time).
+struct Holdings {
+    static std::size_t EntriesIn(const char* folder) {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+        return count;
+    }
+    std::size_t threads = EntriesIn("/proc/self/task");
+    std::size_t descriptors = EntriesIn("/proc/self/fd");
+};
+
 inline int OpenFolder(const std::filesystem::path& folder) {
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 class LockHolder {
 public:
-    explicit LockHolder(const std::filesystem::path& folder) : folder_(folder) {
+    explicit LockHolder(const std::filesystem::path& folder, int holdSeconds = kHoldSeconds) : folder_(folder) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         holder_.emplace([&] {
@@ -34,7 +48,7 @@ public:
             const int fd = OpenFolder(folder_);
             const char byte = 'L';
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], &byte, 1) != 1) return;
-            ::sleep(kHoldSeconds);
+            ::sleep(static_cast<unsigned>(holdSeconds));
         });
         ::close(ready[1]);
         char byte = 0;
@@ -43,6 +57,10 @@ public:
     }
 
     bool Locked() const { return locked_; }
+
+    // The other copy ends, as a copy killed half-way through a change does;
+    // the system lets its lock go as the process ends.
+    void LetGo() { holder_.reset(); }
 
     // Whether the lock is still taken, as another copy trying it would find.
     bool StillHolding() const {

@@ -109,11 +109,41 @@ TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
     EXPECT_EQ(game.lblHighScore.Text(), "0");
     EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other copy to let the table go";
 
-    // The game plays on, with no table to enter into.
+    // The game plays on, with no table to enter into: the game over tries
+    // once more to give the table its blank record, waits as long, and says
+    // why the score cannot be entered.
     PlayToGameOver(game);
-    ASSERT_FALSE(boxes.MessageTexts().empty());
-    EXPECT_EQ(boxes.MessageTexts().back(), "Better luck next time...");
+    const std::vector<std::string> told = boxes.MessageTexts();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NE(told[1].find(inUse_), std::string::npos) << told[1];
+    EXPECT_EQ(told[2], "Better luck next time...");
     EXPECT_TRUE(ReadBytes(path_).empty()) << "the blank record was written past the lock";
+}
+
+// The other copy lets go after a first start that found the table locked:
+// the first game over gives the table its blank record, and a score that
+// makes the top ten is entered as after any other start.
+TEST_F(HeldLock, AFirstStartWhileLockedEntersTheFirstScoreOnceTheOtherCopyLetsGo) {
+    LockHolder holder(folder_);
+    ASSERT_TRUE(holder.Locked());
+    TestDialogs boxes;
+    HighScoreBook book(path_, boxes);
+    BookGame played(book, boxes);
+    DroplingMain& game = played.game;
+    game.Form_Load();
+    ASSERT_EQ(OneBoxInUse(boxes), "");
+    ASSERT_TRUE(ReadBytes(path_).empty());
+
+    holder.LetGo();
+    boxes.textAnswers = {"Zed"};
+    PlayToGameOver(game);
+    ASSERT_EQ(boxes.Questions().size(), 1u) << "no name box";
+    EXPECT_EQ(boxes.Questions()[0].title, "Game Over");
+    EXPECT_EQ(boxes.MessageTexts().size(), 1u) << boxes.MessageTexts().back();
+    const int score = std::stoi(game.lblScore.Text());
+    ASSERT_GT(score, 0);
+    const auto level = static_cast<std::int16_t>(std::stoi(game.lblLevel.Text()));
+    EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank(), testing::Entry("Zed", score, level)}));
 }
 
 TEST_F(HeldLock, AStartWithATableNeitherWaitsNorTells) {

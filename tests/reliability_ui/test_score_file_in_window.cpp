@@ -118,6 +118,7 @@ private slots:
     void aFolderThatIsNotUtf8KeepsTheTableInsideItself_data();
     void aFolderThatIsNotUtf8KeepsTheTableInsideItself();
     void aFolderThatCannotBeMadeIsNamedByItsBytes();
+    void aDataFolderOfFourThousandBytesKeepsTheReasonInSight();
     void controlBytesInAStoredNameKeepTheRowsColumns();
     void aLockHeldByAnotherProcessDelaysTheStartWithABox();
     void aLockHeldByAnotherProcessLeavesTheTableShownAndTheWindowOpen();
@@ -188,6 +189,26 @@ void TestScoreFileInWindow::aFolderThatCannotBeMadeIsNamedByItsBytes() {
     // What the box shows is the text itself, with no byte lost on the way.
     QCOMPARE(QString::fromUtf8(Raw(told[0])).toUtf8(), Raw(told[0]));
     QCOMPARE(NamesIn(base), std::vector<std::string>{"h\xE9me"});
+}
+
+// A data folder as long as the system takes a path: the box names the file
+// by the start and the end of its path, and the reason stays in sight after
+// it rather than thousands of characters further on.
+void TestScoreFileInWindow::aDataFolderOfFourThousandBytesKeepsTheReasonInSight() {
+    std::string folder = Folder().native() + "/long";
+    while (folder.size() < 4075) folder += "/" + std::string(200, 'd');
+    folder.resize(4075);
+    const EnvironmentVariable xdg("XDG_DATA_HOME", folder);
+
+    Game game;
+    const std::vector<std::string> told = game.Messages();
+    QCOMPARE(told.size(), std::size_t{1});
+    const std::string& box = told[0];
+    QVERIFY2(box.starts_with("The high-score file \"" + folder.substr(0, 30)), box.c_str());
+    QVERIFY2(box.find("\xE2\x80\xA6") != std::string::npos, box.c_str());  // the … of the middle left out
+    QVERIFY2(box.ends_with("ddd/huestack/DroplingHighScore.dat\" could not be read: File name too long."), box.c_str());
+    const auto characters = static_cast<std::size_t>(QString::fromStdString(box).size());
+    QVERIFY2(characters < huestack::kLongestShownPath + 100, box.c_str());
 }
 
 // Names pasted into the name box of an older game kept their control bytes.

@@ -77,6 +77,26 @@ TEST_F(HighScoreBookTest, TheEntryTestReadsTheFile) {
     EXPECT_FALSE(Book().NewHighScore(0));
 }
 
+// A start that could not give the table its blank record (another copy held
+// it) leaves a file of no bytes: the entry test gives it the record first,
+// as the start would have. Stray bytes are a damaged table and stay as they
+// are; their few bytes hold no record, so no slot of score 0 to beat.
+TEST_F(HighScoreBookTest, TheEntryTestGivesAnEmptyTableItsBlankRecordFirst) {
+    WriteBytes(path_, {});
+    EXPECT_TRUE(Book().NewHighScore(50));
+    EXPECT_EQ(ReadBytes(path_), Fresh());
+
+    std::filesystem::remove(path_);
+    EXPECT_TRUE(Book().NewHighScore(50));
+    EXPECT_EQ(ReadBytes(path_), Fresh());
+
+    const Bytes stray(7, 'x');
+    WriteBytes(path_, stray);
+    EXPECT_FALSE(Book().NewHighScore(50));
+    EXPECT_EQ(ReadBytes(path_), stray);
+    EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
 struct NameCase {
     const char* what;
     std::optional<std::string> answer;  // nullopt: the default accepted

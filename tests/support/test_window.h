@@ -8,6 +8,7 @@
 // Scores window share, on a file in a folder of the test's own unless the
 // test names another.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,6 +44,8 @@ struct TestWindowChoices {
     // What the score file holds when the program starts; nothing: no file,
     // as at a first start.
     std::vector<HighScoreRecord> table = {};
+    // How long the score book waits for a table another copy keeps locked.
+    std::chrono::milliseconds lockPatience = kLockPatience;
 };
 
 class TestWindow {
@@ -55,7 +58,7 @@ public:
           qtBoxes(link),
           boxes(choices.qtBoxes ? static_cast<DialogPort&>(qtBoxes) : dialogs, link),
           secondaryWindows(link),
-          book(scoreFile, boxes) {
+          book(scoreFile, boxes, choices.lockPatience) {
         if (!choices.table.empty()) HighScoreFile(scoreFile).Replace(choices.table);
         dialogs.whileOpen = [this](ScriptedDialogs::Box& box) {
             box.timer1Running = window != nullptr && window->Timer1().isActive();

@@ -2,11 +2,15 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+
+#include "scores/shown_path.h"
 
 #ifndef HUESTACK_VERSION
 #define HUESTACK_VERSION "unknown"
@@ -34,14 +38,15 @@ bool Names(const std::array<std::string_view, N>& names, std::string_view name) 
     return false;
 }
 
-// The command line without Qt's own options, which QApplication reads later.
-QStringList WithoutQtOptions(int argc, char* argv[]) {
-    QStringList kept;
-    kept << (argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("huestack"));
+// The command line without Qt's own options, which QApplication reads later,
+// as the bytes given.
+std::vector<std::string_view> WithoutQtOptions(int argc, char* argv[]) {
+    std::vector<std::string_view> kept;
+    kept.push_back(argc > 0 ? std::string_view(argv[0]) : std::string_view("huestack"));
     for (int k = 1; k < argc; ++k) {
         std::string_view arg = argv[k];
         if (arg == "--") {
-            for (; k < argc; ++k) kept << QString::fromLocal8Bit(argv[k]);
+            for (; k < argc; ++k) kept.push_back(argv[k]);
             break;
         }
         std::string_view name = arg;
@@ -60,15 +65,40 @@ QStringList WithoutQtOptions(int argc, char* argv[]) {
             continue;
         }
         if (!name.empty() && !valueAttached && Names(kQtFlags, name)) continue;
-        kept << QString::fromLocal8Bit(argv[k]);
+        kept.push_back(arg);
     }
     return kept;
 }
 
-int Complain(const QString& message) {
-    std::fprintf(stderr, "huestack: %s (huestack --help lists the options)\n",
-                 message.toLocal8Bit().constData());
+QString Decoded(std::string_view bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A complaint echoes what was typed, which may hold bytes that a terminal
+// acts on (an escape that sets its colours or title, a bell, a carriage
+// return, a turn of the text's direction): they are shown escaped.
+std::string Shown(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    return ShownPath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+int Complain(const std::string& shown) {
+    std::fprintf(stderr, "huestack: %s (huestack --help lists the options)\n", shown.c_str());
     return kBadCommandLine;
+}
+
+// The argument the parser found first among its positional ones, as the
+// bytes given, so that a byte that is no text shows as itself rather than as
+// a replacement mark. Once the parse went through without --help or
+// --version, every argument kept is positional but a "--" that ends the
+// options: the first is the first kept, or the one after that "--".
+std::string ShownArgument(const std::vector<std::string_view>& kept, const QString& parsed) {
+    for (std::size_t k = 1; k < kept.size(); ++k) {
+        if (kept[k] == "--" && k == 1) continue;
+        if (Decoded(kept[k]) == parsed) return ShownPath(kept[k]);
+        break;
+    }
+    return Shown(parsed);
 }
 
 }  // namespace
@@ -93,7 +123,10 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     parser.addOption(help);
     parser.addOption(version);
 
-    if (!parser.parse(WithoutQtOptions(argc, argv))) return Complain(parser.errorText());
+    const std::vector<std::string_view> kept = WithoutQtOptions(argc, argv);
+    QStringList arguments;
+    for (std::string_view arg : kept) arguments << Decoded(arg);
+    if (!parser.parse(arguments)) return Complain(Shown(parser.errorText()));
     if (parser.isSet(help)) {
         // Without an application object the parser cannot name the program.
         QString text = parser.helpText();
@@ -106,8 +139,8 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Complain(QStringLiteral("unexpected argument '%1'")
-                            .arg(parser.positionalArguments().constFirst()));
+        return Complain("unexpected argument '" + ShownArgument(kept, parser.positionalArguments().constFirst()) +
+                        "'");
     }
     return std::nullopt;
 }
