@@ -18,9 +18,8 @@ through two FIFOs, a command a line and an answer a line:
     move X Y               the pointer to screen pixel X,Y
     down 1 | up 1          a button pressed or released (1 left, 3 right)
     shot FILE              a PNG of the whole screen
-    pointer                prints "X Y", where the compositor has the pointer
 
-Each answer is "ok", "ok ANSWER", or "error WHAT".
+Each answer is "ok", or "error WHAT".
     gnome_input.py COMMAND_FIFO ANSWER_FIFO
 """
 
@@ -78,7 +77,6 @@ class Desk:
             "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
             "org.gnome.Mutter.RemoteDesktop", "CreateSession", None)
         self.remote("Start", None)
-        self.x = self.y = None
 
     def call(self, name, path, interface, method, args):
         result = self.bus.call_sync(name, path, interface, method, args, None,
@@ -108,7 +106,6 @@ class Desk:
     def move(self, x, y):
         self.relative(-FAR, -FAR)
         self.relative(float(x), float(y))
-        self.x, self.y = x, y
 
     def button(self, number, down):
         self.remote("NotifyPointerButton", GLib.Variant("(ib)", (BUTTONS[number], down)))
@@ -134,8 +131,6 @@ class Desk:
             self.button(int(args[0]) if args else 1, verb == "down")
         elif verb == "shot":
             self.shot(line.split(None, 1)[1])
-        elif verb == "pointer":
-            return "%s %s" % (self.x, self.y)
         else:
             raise ValueError("no command %r" % verb)
         return ""

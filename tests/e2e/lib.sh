@@ -211,6 +211,10 @@ e2e_start_wm() {
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     kwin)
       _e2e_wm_need kwin_x11 dbus-run-session
+      # Without Breeze, KWin on Debian has no frame it can draw (its other
+      # decorations need Plasma) and would manage windows without one.
+      compgen -G '/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so' >/dev/null ||
+        e2e_skip "kwin cannot draw frames here: kwin-style-breeze is not installed (./scripts/test installs it)"
       # KWin on a bare X server: no compositing, and Qt on that server. Its
       # titles are centred at fractions of a pixel, which would draw one
       # title in a different shade in every frame width: fully hinted text
@@ -309,8 +313,12 @@ _e2e_start_gnome_wayland() {
   /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
     e2e_skip "$WM_NAME cannot run here: python3-gi is not installed (./scripts/test installs it)"
   # Xwayland's socket goes where every X server's does, which must be open
-  # to all (mode 1777) for the compositor to put it there.
-  if [ -d /tmp/.X11-unix ] && [ -z "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ]; then
+  # to all (mode 1777) for the compositor to put it there. On a machine
+  # where no X server has run yet the compositor would make the folder
+  # itself, under its umask (1755), and then refuse it: so it is made here.
+  [ -e /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] ||
+    e2e_skip "$WM_NAME cannot run here: there is no /tmp/.X11-unix and it cannot be made"
+  if [ -z "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ]; then
     if [ "$(id -u)" -eq 0 ]; then
       chmod 1777 /tmp/.X11-unix && e2e_log "/tmp/.X11-unix made open to all (1777), as the system's own set-up has it"
     else
@@ -542,14 +550,17 @@ e2e_drag() {
   e2e_mouseup 1
 }
 
-# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen.
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen,
+# its own place and size (xwininfo), without the manager's frame. (xdotool's
+# getwindowgeometry mixes in the frame's place, and with mutter's invisible
+# borders reports a window 10 pixels right and 45 low.)
 e2e_window_geometry() {
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "${1:-$GAME_WID}") || e2e_fail "no geometry for window ${1:-$GAME_WID}"
-  WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
-  WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  WIN_W=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  WIN_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  local info
+  info=$(xwininfo -id "${1:-$GAME_WID}" 2>/dev/null) || e2e_fail "no geometry for window ${1:-$GAME_WID}"
+  WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIN_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+  WIN_H=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 # e2e_frame WID: sets ABS_X, ABS_Y, ABS_W, ABS_H (the client area on screen) and EXT_L,
@@ -565,15 +576,14 @@ e2e_frame() {
   IFS=, read -r EXT_L EXT_R EXT_T EXT_B <<<"${extents:-0,0,0,0}"
 }
 # Sets CLIENT_X, CLIENT_Y: the top-left corner of the main window's client
-# area on screen. The menu bar is part of the same X window, above the client
-# area, so the client area is the window's bottom E2E_CLIENT_HEIGHT rows.
-# The place is the X window's own (xwininfo), not its frame's: a frame can
-# have invisible borders (mutter's) that a frame's place would count.
+# area on screen (and WIN_X... as above). The menu bar is part of the same X
+# window, above the client area, so the client area is the window's bottom
+# E2E_CLIENT_HEIGHT rows.
 e2e_client_origin() {
-  e2e_frame "${1:-$GAME_WID}"
-  CLIENT_X=$ABS_X
-  CLIENT_Y=$(( ABS_Y + ABS_H - E2E_CLIENT_HEIGHT ))
-  [ "$ABS_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${ABS_W}x${ABS_H}, lower than its client area"
+  e2e_window_geometry "$@"
+  CLIENT_X=$WIN_X
+  CLIENT_Y=$(( WIN_Y + WIN_H - E2E_CLIENT_HEIGHT ))
+  [ "$WIN_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${WIN_W}x${WIN_H}, lower than its client area"
 }
 
 # _e2e_grab FILE: the whole screen as a player sees it, into FILE (a PNG):
