@@ -17,8 +17,9 @@ namespace {
 // takes them as settled: a manager's maximise or move comes as a few events
 // within milliseconds, a player's drag as a stream of them.
 constexpr int kSettleMs = 40;
-// Puts back in a row before the keeper gives in to a manager that will not
-// have the window where it was: it never fights one for good.
+// Tries in a row before the keeper gives in to a manager that will not take
+// the window out of the maximised state, or have it back where it was: it
+// never fights one for good.
 constexpr int kMostTries = 4;
 
 constexpr Qt::WindowStates kEnlargedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -74,7 +75,8 @@ private:
         }
         rest_.reset();
         correcting_ = false;
-        tries_ = 0;
+        unanswered_ = 0;
+        putBacks_ = 0;
         if (Holds()) settle_.start();
     }
 
@@ -88,14 +90,20 @@ private:
         if (busy_ || !window_.isVisible()) return;
         // Undone at once, not when things settle: the window shows full
         // screen until the manager has taken the state back.
-        if (!MayMaximise() && Enlarged()) Undo();
+        if (!MayMaximise()) {
+            if (!Enlarged()) {
+                unanswered_ = 0;
+            } else if (unanswered_ < kMostTries) {
+                Undo();
+            }
+        }
         settle_.start();
     }
 
     void Undo() {
         busy_ = true;
         correcting_ = true;
-        ++tries_;
+        ++unanswered_;
         if (window_.windowState() & kEnlargedStates)
             window_.setWindowState(window_.windowState() & ~kEnlargedStates);
         // Also when Qt believes the window normal: a manager that maximises
@@ -110,12 +118,13 @@ private:
     void Settle() {
         if (!window_.isVisible() || window_.isMinimized()) return;
         if (!MayMaximise() && Enlarged()) {
-            if (tries_ < kMostTries) {
+            if (unanswered_ < kMostTries) {
                 Undo();
                 settle_.start();
             }
             return;
         }
+        unanswered_ = 0;
         const Place now{window_.frameGeometry().topLeft(), window_.size()};
         if (!rest_) {
             rest_ = now;
@@ -123,16 +132,16 @@ private:
         }
         const bool moved = now.frameTopLeft != rest_->frameTopLeft;
         const bool resized = now.size != rest_->size;
-        if ((correcting_ || (moved && !MayMove()) || (resized && !MayResize())) &&
-            (moved || resized) && tries_ < kMostTries) {
-            ++tries_;
+        if ((correcting_ || (moved && !MayMove()) || (resized && !MayResize())) && (moved || resized) &&
+            putBacks_ < kMostTries) {
+            ++putBacks_;
             correcting_ = true;
             PutBack(moved, resized);
             settle_.start();
             return;
         }
         correcting_ = false;
-        tries_ = 0;
+        putBacks_ = 0;
         rest_ = now;
     }
 
@@ -152,7 +161,10 @@ private:
     // Putting back what a manager did; its own move and resize events then
     // do not count as the player's.
     bool correcting_ = false;
-    int tries_ = 0;
+    // Requests to leave the maximised state that the manager has not
+    // answered, and put-backs in a row that did not hold.
+    int unanswered_ = 0;
+    int putBacks_ = 0;
     bool busy_ = false;
 };
 
