@@ -176,13 +176,18 @@ if [ "${#menu_keys[@]}" -gt 0 ]; then
 fi
 
 state_requests() {
-  wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
-  expect_in_place "a _NET_WM_STATE request to maximise $1"
-  for i in 1 2 3 4 5 6; do
-    wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
-    sleep 0.01
+  local gap
+  # A burst: each request lands about when the game is taking the last one
+  # back, at one moment or another.
+  for gap in 0 0.005 0.02; do
+    for i in 1 2 3 4 5 6; do
+      wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
+      sleep "$gap"
+    done
+    expect_in_place "six _NET_WM_STATE requests to maximise, $gap s apart, $1"
   done
-  expect_in_place "six _NET_WM_STATE requests to maximise, 10 ms apart, $1"
+  wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz
+  expect_in_place "a _NET_WM_STATE request to maximise $1"
   wmctrl -i -r "$main" -b add,maximized_vert
   expect_in_place "a _NET_WM_STATE request to maximise upright only $1"
   wmctrl -i -r "$main" -b add,fullscreen || e2e_fail "wmctrl could not ask for full screen"
