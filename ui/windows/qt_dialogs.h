@@ -2,7 +2,8 @@
 // The game's modal boxes, as Qt message and input boxes. The texts and titles
 // are shown exactly as the game gives them, as plain text and without an
 // icon, over plain text buttons. When a box closes, the keyboard goes to the
-// game's top window (ui/desktop/window_order.h).
+// game's top window (ui/desktop/window_order.h). The name box takes only the
+// keys pressed once it is up (ui/windows/keys_once_shown.h).
 
 #include <string>
 #include <string_view>
