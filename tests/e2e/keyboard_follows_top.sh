@@ -191,6 +191,10 @@ how_to_play_at_game_over() {
 # Sub Totals open, Sub Totals on top.
 game_over_windows() {
   play_to_game_over
+  # The box comes up while drop keys may still be on their way to the main
+  # window, as they are when a player drops blocks as the well fills: it
+  # must have the keyboard all the same, or Return goes to the game.
+  expect_keyboard_on_top "the box of the game over opened after drop keys" || return 1
   after_the_game_over_box Return
 }
 

@@ -204,10 +204,10 @@ TEST_F(ReadOnlyFolder, AGameEndsNormallyAndTheTableStaysAsItWas) {
         BookGame played(book, boxes);
         DroplingMain& game = played.game;
         game.Form_Load();
-        if (game.lblHighScore.Value() <= 0) return "the best score was not read";
-        game.mnuStart_Click();
-        for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
-        if (game.BlockInPlay() || game.Timer1.Fires()) return "the game did not end";
+        if (game.State().lblHighScore.Value() <= 0) return "the best score was not read";
+        game.StartGame(GameMode::Player);
+        for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+        if (game.State().BlockInPlay() || game.State().Timer1.Fires()) return "the game did not end";
         if (!boxes.complaints.empty()) return boxes.complaints.front();
         const std::vector<std::string> messages = boxes.MessageTexts();
         if (messages.size() != 1) return std::to_string(messages.size()) + " boxes, not one";
