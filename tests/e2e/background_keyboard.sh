@@ -186,6 +186,8 @@ game_over_windows() {
     e2e_key 4 4 4 5
     presses=$((presses + 1))
   done
+  # The name box takes no key pressed before it was up with the keyboard.
+  e2e_wait_keyboard "$(titled "Game Over")"
   e2e_key Return
   e2e_until 5 _titled_up "Sub Totals" || e2e_fail "[$ROW] no Sub Totals after the game over"
   e2e_wait_keyboard "$(titled "Sub Totals")"
