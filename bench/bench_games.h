@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
@@ -29,8 +28,8 @@ inline double SecondsSince(Clock::time_point start) {
 // The tick that will end the game: the falling block cannot leave row 0.
 // Asked before the tick, so that a timed loop can leave game over out.
 inline bool NextTickEndsGame(DroplingMain& game) {
-    const int col = game.FallingBlock().Left / kCellWidth;
-    return game.FallingBlock().Top == 0 && !game.TheWell().CellEmpty(col, 1);
+    const int col = game.State().FallingBlock().Left / kCellWidth;
+    return game.State().FallingBlock().Top == 0 && !game.State().TheWell().CellEmpty(col, 1);
 }
 
 // A computer game in one object, ports included.
@@ -41,17 +40,19 @@ struct ComputerGame {
     // random source's, so that both play on alike.
     void PutAt(const ComputerGame& other) {
         random = other.random;
-        game.State() = other.game.State();
+        game.Restore(other.game.State());
     }
-    TimerState& Driving() { return game.DemoOn ? game.Timer2 : game.Timer1; }
+    const TimerState& Driving() const {
+        return game.State().DemoOn ? game.State().Timer2 : game.State().Timer1;
+    }
     void Tick() {
-        if (game.DemoOn) {
+        if (game.State().DemoOn) {
             game.Timer2_Timer();
         } else {
             game.Timer1_Timer();
         }
     }
-    bool Running() { return Driving().Enabled; }
+    bool Running() const { return Driving().Enabled; }
 
     SeededRandom random;
     ComputerPlayer player;
@@ -72,15 +73,18 @@ inline void AgeIntoFastDemo(ComputerGame& g, int blocks) {
     ScriptedSpawns threes({{0, 1}, {1, 1}, {2, 1}});
     HeadlessGame headless(threes);
     DroplingMain& aging = headless.game;
-    aging.mnuStart_Click();
-    aging.DemoOn = true;
-    aging.DemoFast = true;
+    aging.StartGame(GameMode::Player);
+    GameState moment = aging.State();
+    moment.DemoOn = true;
+    moment.DemoFast = true;
+    aging.Restore(moment);
     aging.Demo();
     const int cycles = (blocks + 2) / 3;
-    while (aging.CurShape < 1 + 3 * cycles + 1) aging.Timer1_Timer();
-    aging.Timer1.Enabled = false;
-    aging.Timer2 = {kDemoInterval, true};
-    g.game.State() = aging.State();
+    while (aging.State().CurShape < 1 + 3 * cycles + 1) aging.Timer1_Timer();
+    moment = aging.State();
+    moment.Timer1.Enabled = false;
+    moment.Timer2 = {kDemoInterval, true};
+    g.game.Restore(moment);
 }
 
 // A moment of a game, enough to put a game back to it: the well, the blocks
@@ -117,11 +121,11 @@ inline Snapshot CatchSpawn(const Well& well, const Block& falling, std::int32_t 
 // where the tick will lock it. The snapshot is the well just after the lock,
 // before its match passes.
 inline Snapshot CatchLockedBoard(const DroplingMain& before) {
-    Snapshot s = CatchSpawn(before.TheWell(), before.FallingBlock(), before.CurShape);
+    Snapshot s = CatchSpawn(before.State().TheWell(), before.State().FallingBlock(), before.State().CurShape);
     const int col = s.falling.Left / kCellWidth;
     const int row = s.falling.Top / kCellHeight;
     s.Board[col][row].Assign(std::to_string(s.falling.FillColor));
-    s.BoardShape[col][row] = before.CurShape;
+    s.BoardShape[col][row] = before.State().CurShape;
     return s;
 }
 
@@ -131,7 +135,7 @@ inline std::vector<Snapshot> SampleLockedBoards(int games, int every) {
     std::vector<Snapshot> boards;
     for (int seed = 1; seed <= games; ++seed) {
         ComputerGame g(static_cast<std::uint64_t>(seed));
-        mnuFastDemo_Click(g.game);
+        g.game.StartGame(GameMode::FastDemo);
         int locks = 0;
         while (g.Running()) {
             if (!NextTickEndsGame(g.game) && ++locks % every == 0) {

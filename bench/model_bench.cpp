@@ -42,17 +42,17 @@ void ComputerGames(benchmark::State& state, bool fast) {
             g.random = SeededRandom(static_cast<std::uint64_t>(seed));
             const auto start = Clock::now();
             if (fast) {
-                mnuFastDemo_Click(g.game);
+                g.game.StartGame(GameMode::FastDemo);
             } else {
-                mnuSlowDemo_Click(g.game);
+                g.game.StartGame(GameMode::SlowDemo);
             }
             std::int64_t gameTicks = 0;
-            while (g.game.Timer2.Enabled) {
+            while (g.game.State().Timer2.Enabled) {
                 g.game.Timer2_Timer();
                 ++gameTicks;
             }
             const double s = SecondsSince(start);
-            const std::int64_t gameBlocks = g.game.CurShape - 1;
+            const std::int64_t gameBlocks = g.game.State().CurShape - 1;
             nsPerBlock.push_back(s * 1e9 / static_cast<double>(gameBlocks));
             blocks += gameBlocks;
             ticks += gameTicks;
@@ -102,8 +102,8 @@ void BM_LandingAfter(benchmark::State& state) {
         landings += n;
         g.game.Timer2_Timer();  // game over, untimed
     }
-    state.counters["pool"] = static_cast<double>(aged.game.TheWell().Shape().size());
-    state.counters["first_block"] = aged.game.CurShape;
+    state.counters["pool"] = static_cast<double>(aged.game.State().TheWell().Shape().size());
+    state.counters["first_block"] = aged.game.State().CurShape;
     state.counters["landings_per_game"] =
         static_cast<double>(landings) / static_cast<double>(state.iterations());
     state.counters["ns_per_landing"] = benchmark::Counter(
@@ -141,11 +141,13 @@ std::unique_ptr<ComputerGame> CompactGame(const Snapshot& s) {
         }
     }
     pool.shrink_to_fit();
-    game.TheWell() = Well::FromParts(s.Board, entries, std::move(pool));
-    game.CurShape = next;
-    game.CurColor = s.falling.FillColor;
-    game.DemoOn = true;
-    game.DemoFast = true;
+    GameState moment = game.State();
+    moment.PutWell(Well::FromParts(s.Board, entries, std::move(pool)));
+    moment.CurShape = next;
+    moment.CurColor = s.falling.FillColor;
+    moment.DemoOn = true;
+    moment.DemoFast = true;
+    game.Restore(moment);
     return g;
 }
 
@@ -162,7 +164,7 @@ std::vector<std::unique_ptr<ComputerGame>> CompactGames(const std::vector<Snapsh
 bool FirstPassRemoves(const Snapshot& s) {
     auto g = CompactGame(s);
     g->game.Check4Matches();
-    return g->game.lbl3InARow.Value() + g->game.lbl4InARow.Value() > 0;
+    return g->game.State().lbl3InARow.Value() + g->game.State().lbl4InARow.Value() > 0;
 }
 
 // Locks caught in the first 60 fast demos, split by whether the landing's
@@ -302,7 +304,7 @@ void BM_Collapse_Typical(benchmark::State& state) {
     SeededRandom pick(7);
     for (auto& g : games) {
         DroplingMain& game = g->game;
-        const Well& well = game.TheWell();
+        const Well& well = game.State().TheWell();
         Well::Cells board = well.Board();
         for (int taken = 0, tries = 0; taken < 3 && tries < 200; ++tries) {
             const int c = static_cast<int>(pick.Draw() * kColumns);
@@ -311,7 +313,9 @@ void BM_Collapse_Typical(benchmark::State& state) {
             board[c][r].Clear();
             ++taken;
         }
-        game.TheWell() = Well::FromParts(board, well.BoardShape(), well.Shape());
+        GameState moment = game.State();
+        moment.PutWell(Well::FromParts(board, well.BoardShape(), well.Shape()));
+        game.Restore(moment);
     }
     TimedOnCopies(state, games, [](DroplingMain& game) { game.DropEverything(); });
 }
@@ -330,10 +334,16 @@ BENCHMARK(BM_Collapse_TwelveRowGap)->UseManualTime();
 // now and then, so the pool does not grow through the run.
 void BM_Spawn(benchmark::State& state) {
     ComputerGame g;
-    g.game.mnuStart_Click();
+    g.game.StartGame(GameMode::Player);
+    GameState back = g.game.State();
+    back.CurShape = 1;
     for (auto _ : state) {
         g.game.NextShape();
-        if (g.game.CurShape == 1000) g.game.CurShape = 1;
+        if (g.game.State().CurShape == 1000) {
+            state.PauseTiming();
+            g.game.Restore(back);
+            state.ResumeTiming();
+        }
     }
 }
 BENCHMARK(BM_Spawn);
@@ -366,8 +376,8 @@ const std::vector<Snapshot>& Spawns() {
             SpawnRecorder recorder(s);
             HeadlessGame headless(random, recorder);
             DroplingMain& game = headless.game;
-            mnuFastDemo_Click(game);
-            while (game.Timer2.Enabled) game.Timer2_Timer();
+            game.StartGame(GameMode::FastDemo);
+            while (game.State().Timer2.Enabled) game.Timer2_Timer();
         }
         return s;
     }();
@@ -379,7 +389,7 @@ void BM_Chooser(benchmark::State& state) {
     std::size_t k = 0;
     for (auto _ : state) {
         const DroplingMain& game = games[k]->game;
-        benchmark::DoNotOptimize(ChoosePlacement(game.TheWell(), game.FallingBlock()));
+        benchmark::DoNotOptimize(ChoosePlacement(game.State().TheWell(), game.State().FallingBlock()));
         if (++k == games.size()) k = 0;
     }
     state.counters["boards"] = static_cast<double>(games.size());

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,15 +39,13 @@
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
-#include "scores/high_score_book.h"
+#include "scores/score_folder.h"
 #include "tests/support/scripted_spawns.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/immediate_exit.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/dropling_main_window.h"
 #include "ui/windows/game_icon.h"
-#include "ui/windows/main_window_link.h"
 
 #include "bench/process_clock.h"
 
@@ -130,18 +129,14 @@ int main(int argc, char** argv) {
     ComputerPlayer player;
     ui::ImmediateExit program;
     QTemporaryDir folder;
-    ui::MainWindowLink mainWindow;
     QuietDialogs quietBoxes;
-    ui::BeforeEachBox boxes(quietBoxes, mainWindow);
-    HighScoreBook book(folder.filePath("DroplingHighScore.dat").toStdString(), boxes);
     NoWindows windows;
-    ui::DroplingMainWindow window({.link = mainWindow,
-                                   .random = random,
-                                   .boxes = boxes,
-                                   .windows = windows,
+    ui::DroplingMainWindow window({.random = random,
                                    .program = program,
-                                   .book = book,
-                                   .placement = player});
+                                   .placement = player,
+                                   .scoreFile = std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName,
+                                   .boxesInstead = &quietBoxes,
+                                   .windowsInstead = &windows});
     window.show();
     RunEventsFor(1000);  // shown and painted
 
@@ -152,10 +147,12 @@ int main(int argc, char** argv) {
     // WINDOW_HARNESS_POOL=N: the pool as a long game leaves it (26624 after
     // 20,000 blocks), every block hidden, before the game starts.
     if (const char* pool = std::getenv("WINDOW_HARNESS_POOL")) {
-        const Well& well = game.TheWell();
+        GameState moment = game.State();
+        const Well& well = moment.TheWell();
         std::vector<Block> shape = well.Shape();
         shape.resize(static_cast<std::size_t>(std::atol(pool)));
-        game.TheWell() = Well::FromParts(well.Board(), well.BoardShape(), std::move(shape));
+        moment.PutWell(Well::FromParts(well.Board(), well.BoardShape(), std::move(shape)));
+        game.Restore(moment);
     }
 
     if (mode == "ticks") {
@@ -164,8 +161,10 @@ int main(int argc, char** argv) {
             const int interval = std::atoi(argv[k]);
             // Each spawn shortens the fall by a millisecond; the run holds it.
             auto hold = [&] {
-                if (game.Timer1.Interval == interval) return;
-                game.Timer1.Interval = interval;
+                if (game.State().Timer1.Interval == interval) return;
+                GameState moment = game.State();
+                moment.Timer1.Interval = interval;
+                game.Restore(moment);
                 window.Refresh();
             };
             hold();
@@ -184,7 +183,7 @@ int main(int argc, char** argv) {
             f.cpuMs = CpuMs() - cpu;
             QObject::disconnect(connection);
             Print("interval_" + std::to_string(interval) + "ms", f, paints);
-            if (!game.Timer1.Enabled) {
+            if (!game.State().Timer1.Enabled) {
                 std::fputs("window_harness: the game stopped\n", stderr);
                 return 1;
             }
@@ -197,7 +196,7 @@ int main(int argc, char** argv) {
         long games = 0;
         QObject::connect(&window.Timer2(), &QTimer::timeout, [&] {
             ++f.ticks;
-            if (!game.Timer2.Enabled) {
+            if (!game.State().Timer2.Enabled) {
                 ++games;
                 QTimer::singleShot(0, &window, &ui::DroplingMainWindow::mnuFastDemo_Click);
             }

@@ -27,24 +27,28 @@ inline constexpr int kKeyCheat = 55;   // 7
 // The three ways to start a game: New Game, and the two demo commands.
 enum class GameMode { Player, FastDemo, SlowDemo };
 
-// The game is its state and its ports. The handlers read and write the
+// The game holds its state and its ports. The handlers read and write the
 // state by the names the game's rules give it (CurShape, Timer1, lblScore
-// ...); a caller that wants a moment of the game as a value, to keep it,
-// compare it or put it back, takes State(). The ports are the caller's, held
-// by reference, so the game itself is never copied: a copy would talk to the
-// same ports.
-class DroplingMain : public GameState {
+// ...); everyone else reads it through State(), and a moment of the game
+// kept as a value goes back in whole through Restore(). The ports are the
+// caller's, held by reference, so the game itself is never copied or
+// compared: a copy would talk to the same ports.
+class DroplingMain {
 public:
     explicit DroplingMain(const GamePorts& ports) : ports_(ports) {}
     DroplingMain(const DroplingMain&) = delete;
     DroplingMain& operator=(const DroplingMain&) = delete;
 
-    GameState& State() { return *this; }
-    const GameState& State() const { return *this; }
+    const GameState& State() const { return state_; }
+    // Puts a moment of a game back: one kept earlier, or one a test or a
+    // benchmark arranged. The game plays on from it as from any other.
+    void Restore(const GameState& moment) { state_ = moment; }
 
     // --- The main window's events -------------------------------------
     void Form_Load();
-    void mnuStart_Click() { StartGame(GameMode::Player); }
+    // New Game (mnuStart_Click) and Options > Demo > Fast and Slow
+    // (mnuFastDemo_Click, mnuSlowDemo_Click): the one start routine, below,
+    // with the mode of the game to start.
     void mnuPause_Click();
     void mnuExit_Click();
     void Timer1_Timer();
@@ -56,8 +60,11 @@ public:
     // Defined below, in this header: the fast drops call it once a row.
     bool NextLineOk();
     void Check4Matches() { MatchPass(); }
-    void DropEverything() { TheWell().DropEverything(); }
+    void DropEverything() { OwnWell().DropEverything(); }
     void GetHighScore();
+    // The best stored score as the High Scores window finds it (at its load,
+    // and 0 when it clears the table), shown in lblHighScore.
+    void ShowBestScore(std::int32_t best);
     // The computer player's turn, in a demo and in cheat mode: the falling
     // block goes straight to the column the placement port chooses and, in a
     // fast demo, falls onto the top of that column. It is not locked: the
@@ -69,10 +76,17 @@ public:
     // well at level 1 and score 0. Both timers stop before anything else is
     // touched, the best-score read included, so that no tick of the
     // abandoned game runs while a box of that read waits for the player.
+    // A demo runs on Timer2 with every block placed by the computer player;
+    // a fast one drops each block as soon as its column is chosen, so each
+    // block takes a single tick, and a slow one lets it fall a row a tick.
     void StartGame(GameMode mode);
 
 private:
-    void MoveFallingBlock(std::int32_t left, std::int32_t top) { TheWell().MoveBlock(CurShape, left, top); }
+    // The game's own well: only these handlers take its steps.
+    Well& OwnWell() { return state_.well_; }
+    void MoveFallingBlock(std::int32_t left, std::int32_t top) {
+        OwnWell().MoveBlock(state_.CurShape, left, top);
+    }
     // Lowers the falling block row by row for as long as the row below is
     // free. It is not locked: the next tick does that.
     void DropFallingBlock();
@@ -87,14 +101,15 @@ private:
     void AskToCheat();
 
     GamePorts ports_;
+    GameState state_;
 };
 
 inline bool DroplingMain::NextLineOk() {
-    const Block& block = FallingBlock();
-    CurCol = block.Left / kCellWidth;
-    CurRow = (block.Top + kCellHeight) / kCellHeight;
-    if (CurRow == kRows) return false;  // on the floor
-    return TheWell().CellEmpty(CurCol, CurRow);
+    const Block& block = state_.FallingBlock();
+    state_.CurCol = block.Left / kCellWidth;
+    state_.CurRow = (block.Top + kCellHeight) / kCellHeight;
+    if (state_.CurRow == kRows) return false;  // on the floor
+    return state_.TheWell().CellEmpty(state_.CurCol, state_.CurRow);
 }
 
 }  // namespace huestack

@@ -16,39 +16,39 @@ int WholePart(double r, int scale) {
 }  // namespace
 
 void DroplingMain::NextShape() {
-    ++CurShape;
-    if (Timer1.Interval > 1) --Timer1.Interval;
-    if (++LevelBlockCount == kBlocksPerLevel) {
-        lblLevel.Add(1);
-        LevelBlockCount = 0;
+    ++state_.CurShape;
+    if (state_.Timer1.Interval > 1) --state_.Timer1.Interval;
+    if (++state_.LevelBlockCount == kBlocksPerLevel) {
+        state_.lblLevel.Add(1);
+        state_.LevelBlockCount = 0;
     }
 
     ports_.random.Reseed();
     const int left = WholePart(ports_.random.Draw(), kColumns) * kCellWidth;
     ports_.random.Reseed();
-    CurColorIndex = WholePart(ports_.random.Draw(), kColourCount) + 1;
-    CurColor = kBlockColours[CurColorIndex];
-    TheWell().Spawn(CurShape, left, CurColor);
+    state_.CurColorIndex = WholePart(ports_.random.Draw(), kColourCount) + 1;
+    state_.CurColor = kBlockColours[state_.CurColorIndex];
+    OwnWell().Spawn(state_.CurShape, left, state_.CurColor);
 
-    lblScore.Add(kPoints.Block);
+    state_.lblScore.Add(kPoints.Block);
 
-    if (DemoOn) Demo();
-    if (CheatOn) Demo();
+    if (state_.DemoOn) Demo();
+    if (state_.CheatOn) Demo();
 }
 
-void DroplingMain::Timer1_Timer() { FallTick(Timer1); }
-void DroplingMain::Timer2_Timer() { FallTick(Timer2); }
+void DroplingMain::Timer1_Timer() { FallTick(state_.Timer1); }
+void DroplingMain::Timer2_Timer() { FallTick(state_.Timer2); }
 
 void DroplingMain::FallTick(TimerState& driving) {
     // A tick that arrives with no game under way (none can, as the timers are
     // stopped at game over) must not wake the parked block.
-    if (!BlockInPlay()) return;
+    if (!state_.BlockInPlay()) return;
     if (NextLineOk()) {
-        const Block& block = FallingBlock();
+        const Block& block = state_.FallingBlock();
         MoveFallingBlock(block.Left, block.Top + kCellHeight);
         return;
     }
-    if (CurRow == 1) {
+    if (state_.CurRow == 1) {
         GameOver(driving);
         return;
     }
@@ -56,7 +56,7 @@ void DroplingMain::FallTick(TimerState& driving) {
 }
 
 void DroplingMain::LockFallingBlock() {
-    TheWell().Land(CurShape);
+    OwnWell().Land(state_.CurShape);
 
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) {
         // A pass that changed nothing leaves the well as it found it, so the
@@ -68,16 +68,16 @@ void DroplingMain::LockFallingBlock() {
 
 void DroplingMain::GameOver(TimerState& driving) {
     // Every block of the game goes up out of the well at once.
-    TheWell().ParkBlocks(CurShape);
+    OwnWell().ParkBlocks(state_.CurShape);
     driving.Enabled = false;
 
-    const double score = lblScore.Value();
+    const double score = state_.lblScore.Value();
     if (ports_.highScores.NewHighScore(score)) {
-        ports_.highScores.UpdateHighScore(DemoOn, score, lblLevel.Value());
+        ports_.highScores.UpdateHighScore(state_.DemoOn, score, state_.lblLevel.Value());
     } else {
         ports_.dialogs.ShowMessage("Better luck next time...", "Game Over");
     }
-    mnuPause.Visible = false;
+    state_.mnuPause.Visible = false;
     ports_.windows.ShowHighScores();
     ports_.windows.ShowSubTotals();
 }

@@ -3,14 +3,15 @@
 // value: the well with its blocks, the falling block, the flags, the
 // counters, the two timers, the menu item that comes and goes and the value
 // labels. A copy is a moment of a game that can be compared with another
-// or put back.
+// or put back (DroplingMain::Restore).
 
 #include <cstdint>
+#include <utility>
 
 #include "game/block.h"
 #include "game/colours.h"
 #include "game/number_caption.h"
-#include "game/points.h"
+#include "game/run_kinds.h"
 #include "game/well.h"
 
 namespace huestack {
@@ -32,12 +33,17 @@ struct MenuItemState {
     friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };
 
+class DroplingMain;
+
 class GameState {
 public:
     // Board, BoardShape and the block pool Shape. Only the well's own steps
-    // change them, so they always tell the same story.
+    // change them, so they always tell the same story, and only the game's
+    // handlers take those steps on a game's well.
     const Well& TheWell() const { return well_; }
-    Well& TheWell() { return well_; }
+    // A whole well put in place, for a moment no game reaches by playing: a
+    // test's drawn well, a benchmark's typical one.
+    void PutWell(Well well) { well_ = std::move(well); }
 
     const Block& FallingBlock() const { return well_.Shape()[CurShape]; }
     // A game (the player's or a demo) is under way and its block has not been
@@ -71,6 +77,8 @@ public:
     friend bool operator==(const GameState&, const GameState&) = default;
 
 private:
+    friend class DroplingMain;
+
     Well well_;
 };
 

@@ -1,7 +1,9 @@
-// One match pass: eleven scans in a fixed order, each emptying the cells of
-// every run it finds at once, so that later positions and later scans see
-// them gone. The order decides which run takes a shared cell.
+// One match pass: the scans of every kind of run in a fixed order, each
+// emptying the cells of every run it finds at once, so that later positions
+// and later scans see them gone. The order decides which run takes a shared
+// cell.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -14,29 +16,111 @@ namespace huestack {
 namespace {
 
 struct Scan {
-    int length;                 // 3 or 4 cells
-    std::array<int, 4> cols;    // column of each cell, anchor first
-    std::array<int, 4> rowOff;  // row of each cell relative to i
-    int iFrom;                  // i runs from iFrom down to iTo
+    int length;                            // cells, its kind's length
+    std::array<int, kLongestRun> cols;     // column of each cell, anchor first
+    std::array<int, kLongestRun> rowOff;   // row of each cell relative to i
+    int iFrom;                             // i runs from iFrom down to iTo
     int iTo;
-    bool everyColumn;           // vertical scans: columns 0 to 3 within each i
-    RunKind kind;               // what it scores and where it is tallied
+    bool everyColumn;                      // vertical scans: columns 0 to 3 within each i
+    RunKind kind;                          // what it scores and where it is tallied
 };
 
-// The bottom of the well first in every scan.
-constexpr std::array<Scan, 11> kScans = {{
-    {4, {0, 1, 2, 3}, {0, -1, -2, -3}, 15, 4, false, RunKind::Diag4},
-    {4, {3, 2, 1, 0}, {0, -1, -2, -3}, 15, 4, false, RunKind::Diag4},
-    {3, {0, 1, 2, 0}, {0, -1, -2, 0}, 15, 3, false, RunKind::Diag3},
-    {3, {3, 2, 1, 0}, {0, -1, -2, 0}, 15, 3, false, RunKind::Diag3},
-    {3, {0, 1, 2, 0}, {0, 1, 2, 0}, 13, 0, false, RunKind::Diag3},
-    {3, {3, 2, 1, 0}, {0, 1, 2, 0}, 13, 0, false, RunKind::Diag3},
-    {4, {0, 1, 2, 3}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz4},
-    {4, {0, 0, 0, 0}, {0, -1, -2, -3}, 15, 4, true, RunKind::Vert4},
-    {3, {0, 1, 2, 0}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz3},
-    {3, {1, 2, 3, 0}, {0, 0, 0, 0}, 15, 0, false, RunKind::Horiz3},
-    {3, {0, 0, 0, 0}, {0, -1, -2, 0}, 15, 3, true, RunKind::Vert3},
-}};
+// A scan of `row`'s kind: its cells start at (anchorCol, i) and step
+// colStep, rowStep a cell.
+constexpr Scan LineScan(const RunKindRow& row, int anchorCol, int colStep, int rowStep) {
+    Scan scan{row.length, {}, {}, 0, 0, false, row.kind};
+    for (int k = 0; k < row.length; ++k) {
+        scan.cols[k] = anchorCol + k * colStep;
+        scan.rowOff[k] = k * rowStep;
+    }
+    if (rowStep < 0) {
+        // A run that rises from its anchor is looked for until its top cell
+        // is in row 1: row 0 never holds a landed block.
+        scan.iFrom = kRows - 1;
+        scan.iTo = row.length;
+    } else {
+        // One that lies along its row, or falls from it, up to row 0.
+        scan.iFrom = kRows - 1 - (row.length - 1) * rowStep;
+        scan.iTo = 0;
+    }
+    return scan;
+}
+
+// The scans of one kind, in the order the pass runs them; `into` from `n`.
+template <std::size_t N>
+constexpr void AddScans(const RunKindRow& row, std::array<Scan, N>& into, std::size_t& n) {
+    const int last = kColumns - 1;
+    switch (row.direction) {
+    case RunDirection::Diagonal:
+        // Rising from the left wall to the right, and from the right wall to
+        // the left; a run shorter than the well is wide also falls from
+        // either wall, which reaches the spans that do not touch that wall.
+        into[n++] = LineScan(row, 0, +1, -1);
+        into[n++] = LineScan(row, last, -1, -1);
+        if (row.length < kColumns) {
+            into[n++] = LineScan(row, 0, +1, +1);
+            into[n++] = LineScan(row, last, -1, +1);
+        }
+        break;
+    case RunDirection::Horizontal:
+        // Each span of the row, from the left.
+        for (int left = 0; left + row.length <= kColumns; ++left) into[n++] = LineScan(row, left, +1, 0);
+        break;
+    case RunDirection::Vertical: {
+        // Up from each cell; within one i the columns from the left.
+        Scan scan = LineScan(row, 0, 0, -1);
+        scan.everyColumn = true;
+        into[n++] = scan;
+        break;
+    }
+    }
+}
+
+constexpr std::size_t ScansOf(const RunKindRow& row) {
+    switch (row.direction) {
+    case RunDirection::Diagonal:
+        return row.length < kColumns ? 4 : 2;
+    case RunDirection::Horizontal:
+        return static_cast<std::size_t>(kColumns - row.length + 1);
+    case RunDirection::Vertical:
+        return 1;
+    }
+    return 0;
+}
+
+constexpr std::size_t kScanCount = [] {
+    std::size_t n = 0;
+    for (const RunKindRow& row : kRunKindRows) n += ScansOf(row);
+    return n;
+}();
+
+// The kinds in the order the pass looks for them.
+constexpr std::array<RunKindRow, kRunKindCount> kRowsInPassOrder = [] {
+    std::array<RunKindRow, kRunKindCount> rows = kRunKindRows;
+    std::sort(rows.begin(), rows.end(),
+              [](const RunKindRow& a, const RunKindRow& b) { return a.passRank < b.passRank; });
+    return rows;
+}();
+
+constexpr bool EveryKindHasARankOfItsOwn() {
+    for (std::size_t k = 1; k < kRunKindCount; ++k) {
+        if (kRowsInPassOrder[k - 1].passRank == kRowsInPassOrder[k].passRank) return false;
+    }
+    return true;
+}
+static_assert(EveryKindHasARankOfItsOwn(), "two kinds of run cannot be looked for at once");
+
+// Every scan, the kinds in their pass order; the bottom of the well first in
+// every scan.
+constexpr std::array<Scan, kScanCount> kScans = [] {
+    std::array<Scan, kScanCount> scans{};
+    std::size_t n = 0;
+    for (const RunKindRow& row : kRowsInPassOrder) AddScans(row, scans, n);
+    return scans;
+}();
+
+// The pass skips a well with no line of three in it.
+static_assert(kShortestRun >= 3, "every run holds a line of three");
 
 // Runs the scans one after the other in the table's order, each with its row
 // of the table known when it is compiled, so that its loops unroll.
@@ -133,7 +217,7 @@ MatchPassResult Well::MatchPass() {
             if (!(board_[scan.cols[k] + shift][i + scan.rowOff[k]] == anchor)) return;
         }
 
-        ++(scan.length == 4 ? result.runsOfFour : result.runsOfThree);
+        ++(RowOf(scan.kind).counter == RunCounter::FourInARow ? result.runsOfFour : result.runsOfThree);
         result.points += kPoints[scan.kind];
         result.tallies.Count(scan.kind);
         for (int k = 0; k < scan.length; ++k) Mark(scan.cols[k] + shift, i + scan.rowOff[k]);

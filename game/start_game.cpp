@@ -10,40 +10,40 @@ namespace huestack {
 void DroplingMain::StartGame(GameMode mode) {
     const bool demo = mode != GameMode::Player;
 
-    MatchTallies = {};
-    LevelBlockCount = 0;
-    DemoFast = mode == GameMode::FastDemo;
-    DemoOn = demo;
+    state_.MatchTallies = {};
+    state_.LevelBlockCount = 0;
+    state_.DemoFast = mode == GameMode::FastDemo;
+    state_.DemoOn = demo;
     // A cheat mode left on by the abandoned game would hand every block to
     // the chooser a second time.
-    CheatOn = false;
+    state_.CheatOn = false;
     // New Game's window gives Command1 the keyboard focus once this returns.
     // Both timers stop before anything is read or reset: the best-score read
     // may open a box, and no tick of the abandoned game may run inside it,
     // nor on a half-cleared well.
-    Timer1.Enabled = false;
-    Timer2.Enabled = false;
+    state_.Timer1.Enabled = false;
+    state_.Timer2.Enabled = false;
     GetHighScore();
-    mnuPause.Visible = !demo;
-    TheWell().ClearBoard();
+    state_.mnuPause.Visible = !demo;
+    OwnWell().ClearBoard();
     // The blocks of the game being abandoned.
-    TheWell().HideBlocks(CurShape);
-    CurShape = 1;
-    lbl3InARow.SetText("0");
-    lbl4InARow.SetText("0");
-    lblLevel.SetText("1");
+    OwnWell().HideBlocks(state_.CurShape);
+    state_.CurShape = 1;
+    state_.lbl3InARow.SetText("0");
+    state_.lbl4InARow.SetText("0");
+    state_.lblLevel.SetText("1");
     if (demo) {
         // Timer1's interval is left alone: the demo runs at 50 ms whatever
         // the level, and only a player's game starts Timer1 afresh.
-        Timer2.Interval = kDemoInterval;
-        Timer2.Enabled = true;
+        state_.Timer2.Interval = kDemoInterval;
+        state_.Timer2.Enabled = true;
     } else {
-        Timer1.Interval = kPlayerStartInterval;
-        Timer1.Enabled = true;
+        state_.Timer1.Interval = kPlayerStartInterval;
+        state_.Timer1.Enabled = true;
     }
     NextShape();
     // The first block's points go: the score shows 0 while it falls.
-    lblScore.SetText("0");
+    state_.lblScore.SetText("0");
 }
 
 }  // namespace huestack

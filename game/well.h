@@ -15,7 +15,7 @@
 #include "game/block.h"
 #include "game/cell_text.h"
 #include "game/colours.h"
-#include "game/points.h"
+#include "game/run_kinds.h"
 
 namespace huestack {
 
@@ -107,8 +107,8 @@ public:
     // Block `index` locks in the cell it stands in: the cell takes the decimal
     // text of its colour and names it.
     void Land(std::int32_t index);
-    // One match pass (Check4Matches): the eleven scans in their fixed order,
-    // then the collapse.
+    // One match pass (Check4Matches): the scans of every kind of run in
+    // their fixed order, then the collapse.
     MatchPassResult MatchPass();
     // The collapse on its own (DropEverything): blocks settle into the gaps
     // beneath them. Returns whether any block moved.

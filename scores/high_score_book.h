@@ -27,7 +27,6 @@
 
 namespace huestack {
 
-inline constexpr std::string_view kHighScoreFileName = "DroplingHighScore.dat";
 inline constexpr std::string_view kHighScoresTitle = "High Scores";
 
 class HighScoreBook : public HighScorePort {

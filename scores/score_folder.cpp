@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace huestack {
@@ -34,18 +35,26 @@ std::string PasswordHome() {
 
 bool Usable(const std::string& folder) { return !folder.empty() && folder.front() == '/'; }
 
+std::optional<std::filesystem::path> DataFolder(const HomeSources& sources) {
+    if (Usable(sources.xdgDataHome)) return std::filesystem::path(sources.xdgDataHome);
+    for (const std::string* home : {&sources.home, &sources.passwordHome}) {
+        if (Usable(*home)) return std::filesystem::path(*home) / ".local" / "share";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 HomeSources ThisProcessHomeSources() {
     return {Environment("XDG_DATA_HOME"), Environment("HOME"), PasswordHome()};
 }
 
-std::optional<std::filesystem::path> DataFolder(const HomeSources& sources, std::string_view appName) {
-    if (Usable(sources.xdgDataHome)) return std::filesystem::path(sources.xdgDataHome) / appName;
-    for (const std::string* home : {&sources.home, &sources.passwordHome}) {
-        if (Usable(*home)) return std::filesystem::path(*home) / ".local" / "share" / appName;
-    }
-    return std::nullopt;
+std::filesystem::path DefaultScoreFile(const HomeSources& sources) {
+    const auto data = DataFolder(sources);
+    if (!data) return {};
+    return *data / kGameDataFolderName / kHighScoreFileName;
 }
+
+std::filesystem::path DefaultScoreFile() { return DefaultScoreFile(ThisProcessHomeSources()); }
 
 }  // namespace huestack

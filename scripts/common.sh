@@ -17,15 +17,18 @@ HUESTACK_PLAY_PACKAGES=(
 # What testing adds (./scripts/test, ./scripts/soak): everything the Debian
 # package's build needs (the icons for an install are rendered with
 # rsvg-convert), GoogleTest and Google Benchmark, a virtual X server and the
-# tools that drive and look at it, window managers and a Wayland
-# compositor, the desktop's validators, Debian's packaging tools and
-# checkers (debhelper, lintian, hardening-check from devscripts), and sudo
-# for the README's install through sudo.
+# tools that drive and look at it, window managers and Wayland compositors
+# (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin with its Breeze frames,
+# GNOME Shell with Xwayland, Weston), what plays keys and screenshots through
+# GNOME Shell (python3-gi, gdbus, pgrep), the desktop's validators, Debian's
+# packaging tools and checkers (debhelper, lintian, hardening-check from
+# devscripts), and sudo for the README's install through sudo.
 HUESTACK_TEST_PACKAGES=(
   "${HUESTACK_PLAY_PACKAGES[@]}"
   git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
+  mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps
   desktop-file-utils appstream dpkg-dev file fontconfig
   debhelper devscripts lintian sudo
 )

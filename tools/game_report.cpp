@@ -47,7 +47,7 @@ char CellCharacter(const CellText& cell) {
 
 }  // namespace
 
-std::size_t FormatGameReport(const DroplingMain& game, std::int64_t ticks, std::span<char> out) {
+std::size_t FormatGameReport(const GameState& game, std::int64_t ticks, std::span<char> out) {
     Writer w(out);
     const MatchTalliesType& t = game.MatchTallies;
     w.Text("{\"blocks\":").Number(game.CurShape - 1);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 
 namespace huestack::sim {
 
@@ -15,6 +15,6 @@ namespace huestack::sim {
 inline constexpr std::size_t kReportCapacity = 1024;
 
 // Writes the report and a newline into `out`; returns the characters written.
-std::size_t FormatGameReport(const DroplingMain& game, std::int64_t ticks, std::span<char> out);
+std::size_t FormatGameReport(const GameState& game, std::int64_t ticks, std::span<char> out);
 
 }  // namespace huestack::sim

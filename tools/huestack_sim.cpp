@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/quiet_ports.h"
@@ -97,20 +96,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 // Runs the game's ticks back to back until the demo's timer stops at game
 // over; returns the number of ticks, the game-over tick included.
 std::int64_t PlayDemo(DroplingMain& game, bool slow) {
-    if (slow) {
-        mnuSlowDemo_Click(game);
-    } else {
-        mnuFastDemo_Click(game);
-    }
+    game.StartGame(slow ? GameMode::SlowDemo : GameMode::FastDemo);
     std::int64_t ticks = 0;
-    while (game.Timer2.Enabled) {
+    while (game.State().Timer2.Enabled) {
         game.Timer2_Timer();
         ++ticks;
     }
     return ticks;
 }
 
-bool Report(const DroplingMain& game, std::int64_t ticks) {
+bool Report(const GameState& game, std::int64_t ticks) {
     char buffer[sim::kReportCapacity];
     const std::size_t n = sim::FormatGameReport(game, ticks, buffer);
     return std::fwrite(buffer, 1, n, stdout) == n;
@@ -134,7 +129,7 @@ int PlaySeededGames(const Options& options) {
     for (std::uint64_t g = 0; g < options.games; ++g) {
         random = SeededRandom(options.seed + g);
         const std::int64_t ticks = PlayDemo(game, options.slow);
-        if (!Report(game, ticks)) break;
+        if (!Report(game.State(), ticks)) break;
     }
     return Finish();
 }
@@ -156,7 +151,7 @@ int PlaySpawnFile(const Options& options) {
         return Complain(sim::Escaped(path) + ": the game needs more spawns than the file's " +
                         std::to_string(lines) + (lines == 1 ? " line" : " lines"));
     }
-    Report(game, ticks);
+    Report(game.State(), ticks);
     return Finish();
 }
 

@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "ai/placement_chooser.h"
-#include "scores/high_score_book.h"
+#include "scores/score_folder.h"
 #include "scores/shown_path.h"
 #include "ui/desktop/clock_random.h"
 #include "ui/desktop/command_line.h"
@@ -14,12 +14,8 @@
 #include "ui/desktop/immediate_exit.h"
 #include "ui/desktop/platform_choice.h"
 #include "ui/desktop/window_order.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/dropling_main_window.h"
 #include "ui/windows/game_icon.h"
-#include "ui/windows/main_window_link.h"
-#include "ui/windows/qt_dialogs.h"
-#include "ui/windows/secondary_windows.h"
 
 namespace {
 
@@ -56,27 +52,15 @@ int main(int argc, char* argv[]) {
     // The program's parts, each made once. The game's random source reads
     // the clock, which belongs out here with the window; the computer player
     // plays the demos and the cheat mode; Exit and Escape end the program at
-    // once.
+    // once. The main window makes the rest itself: Qt's boxes over it, game
+    // over's windows, and the one top-ten table on the usual file.
     huestack::ui::ClockRandom random;
     huestack::ComputerPlayer player;
     huestack::ui::ImmediateExit program;
-    // The boxes and the windows port act on the main window, which is made
-    // last because its game holds them: it links itself to them as it is
-    // built. The boxes go over it and show it as it stands first; the one
-    // score book tells its failures in those boxes, and both the game and
-    // the High Scores window use it.
-    huestack::ui::MainWindowLink mainWindow;
-    huestack::ui::QtDialogs qtBoxes(mainWindow);
-    huestack::ui::BeforeEachBox boxes(qtBoxes, mainWindow);
-    huestack::HighScoreBook book(huestack::ui::DefaultScoreFile(), boxes);
-    huestack::ui::SecondaryWindows windows(mainWindow);
-    huestack::ui::DroplingMainWindow window({.link = mainWindow,
-                                             .random = random,
-                                             .boxes = boxes,
-                                             .windows = windows,
+    huestack::ui::DroplingMainWindow window({.random = random,
                                              .program = program,
-                                             .book = book,
-                                             .placement = player});
+                                             .placement = player,
+                                             .scoreFile = huestack::DefaultScoreFile()});
     // Shown with the keyboard, on a bare X server too, where no window
     // manager would hand it over.
     huestack::ui::BringUp(&window);

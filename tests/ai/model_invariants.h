@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 
 namespace huestack::ai_testing {
 
-inline std::string ModelInvariantViolation(const DroplingMain& game) {
+inline std::string ModelInvariantViolation(const GameState& game) {
     std::string wrong = game.TheWell().Disagreement(game.CurShape, game.BlockInPlay());
     if (!wrong.empty() || !game.BlockInPlay()) return wrong;
     if (game.FallingBlock().FillColor != game.CurColor) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "model_invariants.h"
@@ -40,30 +39,30 @@ TEST_P(ComputerGames, KeepBoardAndPoolInAgreementAndEnd) {
         random = SeededRandom(static_cast<std::uint64_t>(seed));
         player.calls.clear();
         if (kind.fast) {
-            mnuFastDemo_Click(game);
+            game.StartGame(GameMode::FastDemo);
         } else {
-            mnuSlowDemo_Click(game);
+            game.StartGame(GameMode::SlowDemo);
         }
-        ASSERT_EQ(ModelInvariantViolation(game), "") << "after the demo command";
+        ASSERT_EQ(ModelInvariantViolation(game.State()), "") << "after the demo command";
 
         std::int64_t ticks = 0;
-        while (game.Timer2.Enabled && ticks < kTickLimit) {
-            const std::int32_t before = game.CurShape;
+        while (game.State().Timer2.Enabled && ticks < kTickLimit) {
+            const std::int32_t before = game.State().CurShape;
             game.Timer2_Timer();
             ++ticks;
-            ASSERT_EQ(ModelInvariantViolation(game), "") << "after tick " << ticks;
-            if (kind.fast && game.Timer2.Enabled) {
-                ASSERT_EQ(game.CurShape, before + 1) << "tick " << ticks << " locked no block";
+            ASSERT_EQ(ModelInvariantViolation(game.State()), "") << "after tick " << ticks;
+            if (kind.fast && game.State().Timer2.Enabled) {
+                ASSERT_EQ(game.State().CurShape, before + 1) << "tick " << ticks << " locked no block";
             }
         }
-        ASSERT_FALSE(game.Timer2.Enabled) << "the game did not end";
-        ASSERT_FALSE(game.BlockInPlay());
-        ASSERT_EQ(player.calls.size(), static_cast<std::size_t>(game.CurShape - 1))
+        ASSERT_FALSE(game.State().Timer2.Enabled) << "the game did not end";
+        ASSERT_FALSE(game.State().BlockInPlay());
+        ASSERT_EQ(player.calls.size(), static_cast<std::size_t>(game.State().CurShape - 1))
             << "every block placed exactly once";
         if (kind.fast) {
-            EXPECT_EQ(ticks, game.CurShape - 1);
+            EXPECT_EQ(ticks, game.State().CurShape - 1);
         }
-        blocks += game.CurShape - 1;
+        blocks += game.State().CurShape - 1;
     }
     RecordProperty("blocks", std::to_string(blocks));
 }

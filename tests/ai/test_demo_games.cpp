@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
@@ -30,12 +29,12 @@ struct DemoGame {
 
     int TickTimer1(int ticks) {
         int run = 0;
-        for (; run < ticks && game.Timer1.Enabled; ++run) game.Timer1_Timer();
+        for (; run < ticks && game.State().Timer1.Enabled; ++run) game.Timer1_Timer();
         return run;
     }
     int TickTimer2(int ticks) {
         int run = 0;
-        for (; run < ticks && game.Timer2.Enabled; ++run) game.Timer2_Timer();
+        for (; run < ticks && game.State().Timer2.Enabled; ++run) game.Timer2_Timer();
         return run;
     }
 };
@@ -50,24 +49,24 @@ const PriorState kPriorStates[] = {
     {"DuringAPlayersGameWithCheatOn",
      [](DemoGame& d) {
          d.game.Form_Load();
-         d.game.mnuStart_Click();
+         d.game.StartGame(GameMode::Player);
          d.dialogs.yesNoAnswers = {true};
          d.game.Command1_KeyPress(kKeyCheat);
          d.TickTimer1(200);
      }},
     {"DuringAFastDemo",
      [](DemoGame& d) {
-         mnuFastDemo_Click(d.game);
+         d.game.StartGame(GameMode::FastDemo);
          d.TickTimer2(60);
      }},
     {"DuringASlowDemo",
      [](DemoGame& d) {
-         mnuSlowDemo_Click(d.game);
+         d.game.StartGame(GameMode::SlowDemo);
          d.TickTimer2(300);
      }},
     {"AfterADemosGameOver",
      [](DemoGame& d) {
-         mnuFastDemo_Click(d.game);
+         d.game.StartGame(GameMode::FastDemo);
          d.TickTimer2(1 << 30);
      }},
 };
@@ -79,47 +78,47 @@ class DemoStart : public ::testing::TestWithParam<PriorState> {};
 // Starts a demo from the prior state and checks every item the command
 // sets, whatever the abandoned game left.
 void StartAndCheck(DemoGame& d, bool fast) {
-    const std::int32_t abandoned = d.game.CurShape;
-    const int interval1 = d.game.Timer1.Interval;
+    const std::int32_t abandoned = d.game.State().CurShape;
+    const int interval1 = d.game.State().Timer1.Interval;
     const std::size_t shown = d.dialogs.boxes.size();
     const int entryTests = d.scores.entryTests;
     d.player.calls.clear();
 
     if (fast) {
-        mnuFastDemo_Click(d.game);
+        d.game.StartGame(GameMode::FastDemo);
     } else {
-        mnuSlowDemo_Click(d.game);
+        d.game.StartGame(GameMode::SlowDemo);
     }
     const DroplingMain& g = d.game;
 
-    EXPECT_TRUE(g.DemoOn);
-    EXPECT_EQ(g.DemoFast, fast);
-    EXPECT_FALSE(g.CheatOn);
-    EXPECT_EQ(g.MatchTallies, MatchTalliesType{});
-    EXPECT_EQ(g.LevelBlockCount, 1);  // the first block has been spawned
-    EXPECT_EQ(g.lblHighScore.Text(), std::to_string(kBestStored));
-    EXPECT_FALSE(g.mnuPause.Visible);
-    EXPECT_FALSE(g.Timer1.Enabled);
-    EXPECT_EQ(g.Timer1.Interval, interval1 > 1 ? interval1 - 1 : 1) << "only the spawn shortens it";
-    EXPECT_EQ(g.Timer2, (TimerState{kDemoInterval, true}));
+    EXPECT_TRUE(g.State().DemoOn);
+    EXPECT_EQ(g.State().DemoFast, fast);
+    EXPECT_FALSE(g.State().CheatOn);
+    EXPECT_EQ(g.State().MatchTallies, MatchTalliesType{});
+    EXPECT_EQ(g.State().LevelBlockCount, 1);  // the first block has been spawned
+    EXPECT_EQ(g.State().lblHighScore.Text(), std::to_string(kBestStored));
+    EXPECT_FALSE(g.State().mnuPause.Visible);
+    EXPECT_FALSE(g.State().Timer1.Enabled);
+    EXPECT_EQ(g.State().Timer1.Interval, interval1 > 1 ? interval1 - 1 : 1) << "only the spawn shortens it";
+    EXPECT_EQ(g.State().Timer2, (TimerState{kDemoInterval, true}));
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
-            EXPECT_TRUE(g.TheWell().CellEmpty(col, row));
-            EXPECT_EQ(g.TheWell().BoardShape()[col][row], 0);
+            EXPECT_TRUE(g.State().TheWell().CellEmpty(col, row));
+            EXPECT_EQ(g.State().TheWell().BoardShape()[col][row], 0);
         }
     }
-    EXPECT_EQ(g.CurShape, 2);
+    EXPECT_EQ(g.State().CurShape, 2);
     for (std::int32_t i = 0; i <= std::max(abandoned, 2); ++i) {
-        EXPECT_EQ(g.TheWell().Shape()[i].Visible, i == 2) << "block " << i;
+        EXPECT_EQ(g.State().TheWell().Shape()[i].Visible, i == 2) << "block " << i;
     }
-    EXPECT_EQ(g.lblScore.Text(), "0");
-    EXPECT_EQ(g.lblLevel.Text(), "1");
-    EXPECT_EQ(g.lbl3InARow.Text(), "0");
-    EXPECT_EQ(g.lbl4InARow.Text(), "0");
+    EXPECT_EQ(g.State().lblScore.Text(), "0");
+    EXPECT_EQ(g.State().lblLevel.Text(), "1");
+    EXPECT_EQ(g.State().lbl3InARow.Text(), "0");
+    EXPECT_EQ(g.State().lbl4InARow.Text(), "0");
     // The well is empty, so the chooser takes column 0; a fast demo has
     // already dropped the block to the floor.
-    EXPECT_EQ(g.TheWell().Shape()[2].Left, 0);
-    EXPECT_EQ(g.TheWell().Shape()[2].Top, fast ? (kRows - 1) * kCellHeight : 0);
+    EXPECT_EQ(g.State().TheWell().Shape()[2].Left, 0);
+    EXPECT_EQ(g.State().TheWell().Shape()[2].Top, fast ? (kRows - 1) * kCellHeight : 0);
     ASSERT_EQ(d.player.calls.size(), 1u);
     EXPECT_EQ(d.player.calls[0].block, 2);
     // The abandoned game gets no game over and no high-score check.
@@ -143,25 +142,29 @@ TEST_P(DemoStart, FastAndSlowResetEverythingAndDifferOnlyInDemoFast) {
 
     // Line the two up on the one difference and the drop it causes; the rest
     // of the state must then be the same.
-    DroplingMain& a = fast.game;
-    DroplingMain& b = slow.game;
-    b.DemoFast = a.DemoFast;
-    b.TheWell().MoveBlock(b.CurShape, b.FallingBlock().Left, a.FallingBlock().Top);
-    // The drop's landing tests leave their column and row behind.
-    b.CurCol = a.CurCol;
-    b.CurRow = a.CurRow;
+    const GameState& a = fast.game.State();
+    slow.t.Adjust([&a](GameState& b) {
+        b.DemoFast = a.DemoFast;
+        Well well = b.TheWell();
+        well.MoveBlock(b.CurShape, b.FallingBlock().Left, a.FallingBlock().Top);
+        b.PutWell(std::move(well));
+        // The drop's landing tests leave their column and row behind.
+        b.CurCol = a.CurCol;
+        b.CurRow = a.CurRow;
+    });
+    const GameState& b = slow.game.State();
     EXPECT_EQ(DrawWell(a), DrawWell(b));
-    EXPECT_TRUE(a.State() == b.State());
+    EXPECT_TRUE(a == b);
 }
 
 TEST_P(DemoStart, EveryBlockOfTheDemoIsPlacedExactlyOnce) {
     DemoGame d;
     GetParam().reach(d);
     d.player.calls.clear();
-    mnuSlowDemo_Click(d.game);
+    d.game.StartGame(GameMode::SlowDemo);
     d.TickTimer2(2000);
-    ASSERT_GT(d.game.CurShape, 20);
-    ASSERT_EQ(d.player.calls.size(), static_cast<std::size_t>(d.game.CurShape - 1));
+    ASSERT_GT(d.game.State().CurShape, 20);
+    ASSERT_EQ(d.player.calls.size(), static_cast<std::size_t>(d.game.State().CurShape - 1));
     for (std::size_t k = 0; k < d.player.calls.size(); ++k) {
         EXPECT_EQ(d.player.calls[k].block, static_cast<std::int32_t>(k) + kFirstGameBlock);
     }
@@ -172,59 +175,59 @@ INSTANTIATE_TEST_SUITE_P(FromAnyState, DemoStart, ::testing::ValuesIn(kPriorStat
 
 TEST(FastDemo, LocksOneBlockOnEveryTickAtFiftyMillisecondsWhileTheLevelRises) {
     DemoGame d(11);
-    mnuFastDemo_Click(d.game);
+    d.game.StartGame(GameMode::FastDemo);
     DroplingMain& g = d.game;
     std::int64_t ticks = 0;
-    while (g.Timer2.Enabled) {
-        const std::int32_t before = g.CurShape;
+    while (g.State().Timer2.Enabled) {
+        const std::int32_t before = g.State().CurShape;
         g.Timer2_Timer();
         ++ticks;
-        if (!g.Timer2.Enabled) {
-            EXPECT_EQ(g.CurShape, before) << "the game-over tick spawns nothing";
+        if (!g.State().Timer2.Enabled) {
+            EXPECT_EQ(g.State().CurShape, before) << "the game-over tick spawns nothing";
             break;
         }
-        ASSERT_EQ(g.CurShape, before + 1) << "tick " << ticks;
+        ASSERT_EQ(g.State().CurShape, before + 1) << "tick " << ticks;
         if (ticks == 1) {
-            EXPECT_EQ(g.lblScore.Text(), "50");
+            EXPECT_EQ(g.State().lblScore.Text(), "50");
         }
         // The new block is already at rest: on the floor or on a block.
-        const Block& block = g.FallingBlock();
+        const Block& block = g.State().FallingBlock();
         const int col = block.Left / kCellWidth;
         const int row = block.Top / kCellHeight;
-        EXPECT_TRUE(row == kRows - 1 || !g.TheWell().CellEmpty(col, row + 1)) << "tick " << ticks;
-        EXPECT_EQ(g.Timer2.Interval, kDemoInterval);
-        EXPECT_EQ(g.lblLevel.Value(), 1 + (g.CurShape - 1) / kBlocksPerLevel);
+        EXPECT_TRUE(row == kRows - 1 || !g.State().TheWell().CellEmpty(col, row + 1)) << "tick " << ticks;
+        EXPECT_EQ(g.State().Timer2.Interval, kDemoInterval);
+        EXPECT_EQ(g.State().lblLevel.Value(), 1 + (g.State().CurShape - 1) / kBlocksPerLevel);
     }
-    EXPECT_EQ(ticks, g.CurShape - 1) << "one tick per block, the game-over tick included";
-    EXPECT_GT(g.lblLevel.Value(), 2) << "the game should have lasted past level 2";
+    EXPECT_EQ(ticks, g.State().CurShape - 1) << "one tick per block, the game-over tick included";
+    EXPECT_GT(g.State().lblLevel.Value(), 2) << "the game should have lasted past level 2";
 }
 
 TEST(SlowDemo, TheFirstBlockLocksOnTheSixteenthTick) {
     DemoGame d;
-    mnuSlowDemo_Click(d.game);
+    d.game.StartGame(GameMode::SlowDemo);
     EXPECT_EQ(d.TickTimer2(15), 15);
-    EXPECT_EQ(d.game.CurShape, 2);
-    EXPECT_EQ(d.game.FallingBlock().Top, (kRows - 1) * kCellHeight);
+    EXPECT_EQ(d.game.State().CurShape, 2);
+    EXPECT_EQ(d.game.State().FallingBlock().Top, (kRows - 1) * kCellHeight);
     d.TickTimer2(1);
-    EXPECT_EQ(d.game.CurShape, 3);
-    EXPECT_EQ(d.game.TheWell().BoardShape()[0][kRows - 1], 2);
-    EXPECT_EQ(d.game.lblScore.Text(), "50");
+    EXPECT_EQ(d.game.State().CurShape, 3);
+    EXPECT_EQ(d.game.State().TheWell().BoardShape()[0][kRows - 1], 2);
+    EXPECT_EQ(d.game.State().lblScore.Text(), "50");
 }
 
 TEST(Demo, GameOverTellsThePlayerAndLeavesTheCheatKeyRefused) {
     DemoGame d;
-    mnuFastDemo_Click(d.game);
+    d.game.StartGame(GameMode::FastDemo);
     d.TickTimer2(1 << 30);
-    ASSERT_FALSE(d.game.Timer2.Enabled);
+    ASSERT_FALSE(d.game.State().Timer2.Enabled);
     EXPECT_EQ(d.scores.entryTests, 1);
     ASSERT_EQ(d.dialogs.boxes.size(), 1u);
     EXPECT_EQ(d.dialogs.boxes[0].text, "Better luck next time...");
-    EXPECT_FALSE(d.game.mnuPause.Visible);
-    EXPECT_TRUE(d.game.DemoOn);
-    EXPECT_TRUE(d.game.DemoFast);
+    EXPECT_FALSE(d.game.State().mnuPause.Visible);
+    EXPECT_TRUE(d.game.State().DemoOn);
+    EXPECT_TRUE(d.game.State().DemoFast);
     d.dialogs.yesNoAnswers = {true};
     d.game.Command1_KeyPress(kKeyCheat);
-    EXPECT_FALSE(d.game.CheatOn);
+    EXPECT_FALSE(d.game.State().CheatOn);
     EXPECT_EQ(d.dialogs.boxes.size(), 1u) << "no cheat question after a demo";
 }
 
@@ -233,8 +236,9 @@ TEST(Demo, TheHeadlessGameWithTheComputerPlayerAndQuietPortsPlacesAndDrops) {
     ComputerPlayer player;
     HeadlessGame headless(random, player);
     DroplingMain& game = headless.game;
-    mnuFastDemo_Click(game);
-    EXPECT_EQ(game.FallingBlock().Top, (kRows - 1) * kCellHeight) << "the block was placed and dropped";
+    game.StartGame(GameMode::FastDemo);
+    EXPECT_EQ(game.State().FallingBlock().Top, (kRows - 1) * kCellHeight)
+        << "the block was placed and dropped";
 }
 
 }  // namespace

@@ -140,41 +140,47 @@ TEST_P(ChooserTable, ChoosesTheColumnAndTheDropLeavesTheBlockUnlocked) {
     const ChooserCase& c = GetParam();
     ComputerPlayer player;
     TestGame t({{kSpawnColumn, ColourIndexOf(c.falling)}}, player);
-    LoadWell(t.game, c.well);
+    t.Arrange(c.well);
     if (c.removeRunsFirst) {
         t.game.Check4Matches();
-        ASSERT_NE(DrawWell(t.game), c.well.Full())
+        ASSERT_NE(t.Drawn(), c.well.Full())
             << "the drawn well holds no run to remove";
     }
     if (c.staleEntry[0] >= 0) {
-        ASSERT_TRUE(t.game.TheWell().CellEmpty(c.staleEntry[0], c.staleEntry[1]));
+        ASSERT_TRUE(t.game.State().TheWell().CellEmpty(c.staleEntry[0], c.staleEntry[1]));
         // An emptied cell that still names a block, as the match pass leaves it.
-        const Well& well = t.game.TheWell();
-        Well::CellBlocks entries = well.BoardShape();
-        entries[c.staleEntry[0]][c.staleEntry[1]] = entries[c.staleEntry[2]][c.staleEntry[3]];
-        t.game.TheWell() = Well::FromParts(well.Board(), entries, well.Shape());
+        t.Adjust([&c](GameState& s) {
+            const Well& well = s.TheWell();
+            Well::CellBlocks entries = well.BoardShape();
+            entries[c.staleEntry[0]][c.staleEntry[1]] = entries[c.staleEntry[2]][c.staleEntry[3]];
+            s.PutWell(Well::FromParts(well.Board(), entries, well.Shape()));
+        });
     }
-    const std::vector<std::string> before = DrawWell(t.game);
+    const std::vector<std::string> before = t.Drawn();
     t.game.NextShape();  // no demo and no cheat: the spawn leaves the block alone
-    const std::int32_t falling = t.game.CurShape;
-    ASSERT_EQ(t.game.FallingBlock().Left, kSpawnColumn * kCellWidth);
+    const std::int32_t falling = t.game.State().CurShape;
+    ASSERT_EQ(t.game.State().FallingBlock().Left, kSpawnColumn * kCellWidth);
 
-    EXPECT_EQ(ChoosePlacement(t.game.TheWell(), t.game.FallingBlock()), c.chosen);
+    EXPECT_EQ(ChoosePlacement(t.game.State().TheWell(), t.game.State().FallingBlock()), c.chosen);
 
     // Slow: only the column changes.
-    t.game.DemoFast = false;
+    t.Adjust([](GameState& s) { s.DemoFast = false; });
     t.game.Demo();
-    EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
-    EXPECT_EQ(t.game.FallingBlock().Top, 0);
+    EXPECT_EQ(t.game.State().FallingBlock().Left, c.chosen.column * kCellWidth);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 0);
 
     // Fast: the block also falls to rest, and stays the falling block.
-    t.game.TheWell().MoveBlock(falling, kSpawnColumn * kCellWidth, 0);
-    t.game.DemoFast = true;
+    t.Adjust([falling](GameState& s) {
+        Well well = s.TheWell();
+        well.MoveBlock(falling, kSpawnColumn * kCellWidth, 0);
+        s.PutWell(std::move(well));
+        s.DemoFast = true;
+    });
     t.game.Demo();
-    EXPECT_EQ(t.game.FallingBlock().Left, c.chosen.column * kCellWidth);
-    EXPECT_EQ(t.game.FallingBlock().Top, c.restRow * kCellHeight);
-    EXPECT_EQ(t.game.CurShape, falling);
-    EXPECT_EQ(DrawWell(t.game), before) << "the chooser changed the board";
+    EXPECT_EQ(t.game.State().FallingBlock().Left, c.chosen.column * kCellWidth);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, c.restRow * kCellHeight);
+    EXPECT_EQ(t.game.State().CurShape, falling);
+    EXPECT_EQ(t.Drawn(), before) << "the chooser changed the board";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlacementRules, ChooserTable, ::testing::ValuesIn(kCases),
@@ -183,17 +189,17 @@ INSTANTIATE_TEST_SUITE_P(PlacementRules, ChooserTable, ::testing::ValuesIn(kCase
 TEST(Chooser, AFullWellStillGetsAColumnAndTheNextTickEndsTheGame) {
     ComputerPlayer player;
     TestGame t({{3, ColourIndexOf('B')}}, player);
-    LoadWell(t.game, {"....", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR",
+    t.Arrange({"....", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR",
                       "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR", "RGRG", "GRGR"});
     t.game.NextShape();
-    t.game.DemoFast = true;
+    t.Adjust([](GameState& s) { s.DemoFast = true; });
     t.game.Demo();
     // Every depth is 1: only column 0 is deeper than its left neighbour.
-    EXPECT_EQ(t.game.FallingBlock().Left, 0);
-    EXPECT_EQ(t.game.FallingBlock().Top, 0);
-    t.game.Timer2 = {kDemoInterval, true};
+    EXPECT_EQ(t.game.State().FallingBlock().Left, 0);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 0);
+    t.Adjust([](GameState& s) { s.Timer2 = {kDemoInterval, true}; });
     t.game.Timer2_Timer();
-    EXPECT_FALSE(t.game.Timer2.Enabled) << "the next tick ends the game";
+    EXPECT_FALSE(t.game.State().Timer2.Enabled) << "the next tick ends the game";
 }
 
 }  // namespace

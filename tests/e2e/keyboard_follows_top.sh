@@ -17,10 +17,10 @@
 # server. (Without a manager no one gives a new main window the keyboard, so
 # there the test gives it to the main window when the game starts; the rows
 # that click a window to bring it up need a manager and are left out.)
-#   keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|none] [ROW...]
+#   keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|mutter|kwin|gnome-wayland|none] [ROW...]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|none] [ROW...]}
+game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|mutter|kwin|gnome-wayland|none] [ROW...]}
 wm=${2:-none}
 shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
@@ -106,9 +106,7 @@ expect_keyboard_on_top() {
 
 # --- Acting as a player ----------------------------------------------------------
 
-# click_at X Y: a click of the left button there. (A move with --sync waits
-# for the pointer to move, so it starts from elsewhere.)
-click_at() { xdotool mousemove 0 0 mousemove --sync "$1" "$2" click 1; }
+click_at() { e2e_click "$1" "$2"; }
 
 # A click on the main window's well, in the corner that High Scores leaves free.
 click_main() {
@@ -118,7 +116,7 @@ click_main() {
 }
 
 # click_close_button [WID]: the close button at the right end of the title bar
-# of both managers' frames, half a title bar's height in from the frame's edge.
+# of every manager's frame, half a title bar's height in from the frame's edge.
 click_close_button() {
   e2e_frame "${1:-$CLOSING}"
   click_at $((ABS_X + ABS_W + EXT_R - EXT_T / 2)) $((ABS_Y - EXT_T / 2))
@@ -193,6 +191,10 @@ how_to_play_at_game_over() {
 # Sub Totals open, Sub Totals on top.
 game_over_windows() {
   play_to_game_over
+  # The box comes up while drop keys may still be on their way to the main
+  # window, as they are when a player drops blocks as the well fills: it
+  # must have the keyboard all the same, or Return goes to the game.
+  expect_keyboard_on_top "the box of the game over opened after drop keys" || return 1
   after_the_game_over_box Return
 }
 
@@ -378,8 +380,7 @@ stop_game() {
   GAME_PID=
 }
 
-e2e_start_xvfb
-[ "$wm" = none ] || e2e_start_wm "$wm"
+e2e_start_desktop "$wm"
 for row in "${ROWS[@]}"; do
   IFS='|' read -r ROW prepare close needs <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi

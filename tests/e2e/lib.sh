@@ -2,13 +2,19 @@
 # with xdotool and looked at through ImageMagick screenshots. Source it, then:
 #
 #   e2e_start_xvfb                     # sets DISPLAY to a free display of our own
-#   e2e_start_wm openbox               # optional: a real window manager (openbox, xfwm4)
+#   e2e_start_wm openbox               # optional: a real window manager (openbox, xfwm4,
+#                                      # mutter, kwin, or gnome-wayland: GNOME Shell as a
+#                                      # Wayland compositor, the game on its Xwayland)
+#   e2e_start_desktop [WM]             # both: a display, and the manager when one is named
 #   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
 #   e2e_wait_window                    # sets GAME_WID, focuses it
 #   e2e_focus WID                      # gives a window the keyboard, waits until it has it
 #   e2e_wait_keyboard WID              # waits until a window has the keyboard, gives it nothing
 #   e2e_menu alt+o Down Return         # opens a menu, waits for it, picks an item
 #   e2e_key alt+n
+#   e2e_click X Y                      # a click of the left button at a screen pixel
+#   e2e_drag X Y DX DY                 # pressed at X,Y, moved by DX,DY, released
+#   e2e_mousemove X Y; e2e_mousedown; e2e_mouseup
 #   e2e_client_origin                  # sets CLIENT_X, CLIENT_Y (screen pixels)
 #   e2e_screenshot new-game.png        # sets SHOT to the path of the PNG
 #   e2e_settled_screenshot menu.png    # the same, once the screen has stopped changing
@@ -18,6 +24,12 @@
 #
 # The e2e_ functions fail the test themselves (exit 1), except the two that
 # print (e2e_pixel, e2e_pixels): call those as v=$(e2e_pixel ...) || exit 1.
+# A manager that cannot be started on this machine skips the test (exit 77,
+# with the reason), except under CI=true, where it fails it.
+#
+# Keys, clicks and screenshots go through these helpers only: under GNOME
+# Shell on Wayland they are played through the compositor (gnome_input.py),
+# elsewhere through XTEST (xdotool) and the X server (import).
 #
 # Everything started here is stopped on exit. Screenshots and logs go to
 # E2E_ARTIFACTS (default: a folder under the test's temporary folder, kept
@@ -32,6 +44,17 @@ rm -f "$E2E_ARTIFACTS"/*.png "$E2E_ARTIFACTS"/*.log
 XVFB_PID=
 WM_PID=
 WM_NAME=
+# Under GNOME Shell on Wayland: the compositor's PID and its session bus,
+# and the FIFOs to the input and screenshot helper.
+E2E_WAYLAND=
+E2E_SHELL_PID=
+E2E_SHELL_BUS=
+E2E_DESK_PID=
+E2E_DESK_IN=
+E2E_DESK_OUT=
+# Seconds the pointer rests where it is before a click (KWin's frame
+# buttons take no click that does not rest on them first).
+E2E_CLICK_REST=0.05
 # Other helpers a test starts (a Wayland compositor): stopped on exit.
 E2E_STOP_PIDS=()
 GAME_PID=
@@ -47,9 +70,17 @@ e2e_log() { printf 'e2e: %s\n' "$*" >&2; }
 
 e2e_fail() {
   e2e_log "FAIL: $*"
-  [ -n "$XVFB_PID" ] && import -window root "$E2E_ARTIFACTS/failure.png" 2>/dev/null
+  [ -n "$XVFB_PID$E2E_DESK_PID" ] && _e2e_grab "$E2E_ARTIFACTS/failure.png" 2>/dev/null
   e2e_log "screenshots and logs: $E2E_ARTIFACTS"
   exit 1
+}
+
+# e2e_skip WHY: this machine cannot run the test; ctest counts exit 77 as a
+# skip. On CI every manager must start, so there it is a failure.
+e2e_skip() {
+  [ "${CI:-}" = true ] && e2e_fail "$* (CI must be able to run this)"
+  e2e_log "SKIP: $*"
+  exit 77
 }
 
 e2e_cleanup() {
@@ -59,6 +90,7 @@ e2e_cleanup() {
     e2e_until 2 _e2e_gone "$GAME_PID" || kill -9 "$GAME_PID" 2>/dev/null
   fi
   local pid
+  [ -n "$E2E_DESK_PID" ] && kill "$E2E_DESK_PID" 2>/dev/null
   for pid in "${E2E_STOP_PIDS[@]}"; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
@@ -133,25 +165,240 @@ _e2e_wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# _e2e_wm_need TOOL...: a manager whose programs are missing cannot run here.
+_e2e_wm_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null ||
+      e2e_skip "$WM_NAME cannot run here: $tool is not installed (./scripts/test installs it)"
+  done
+}
+
+# _e2e_wm_failed: the manager did not come up; the end of its log says why.
+_e2e_wm_failed() {
+  local why
+  # (A D-Bus session that may not raise its file limit says so, which stops
+  # nothing.)
+  why=$(grep -v 'fd limit' "$E2E_ARTIFACTS/wm.log" 2>/dev/null | grep -iE 'error|fail|abort|cannot|denied' |
+    tail -n 3 | tr '\n' ' ')
+  e2e_skip "$WM_NAME did not start on ${DISPLAY:-its display}: ${why:-no reason in its log} (see wm.log)"
+}
+
 # e2e_start_wm NAME: a window manager on our display, as a player's desktop
-# has one: openbox, or xfwm4 (Xfce's, which keeps its settings on a D-Bus
-# session of its own; its compositor stays off on a bare Xvfb).
+# has one. Each keeps its settings, if any, in the test's private home.
+#   openbox
+#   xfwm4          Xfce's, with a D-Bus session of its own; no compositor on
+#                  a bare Xvfb
+#   mutter         GNOME's, on X11
+#   kwin           KDE's, on X11
+#   gnome-wayland  GNOME Shell as a headless Wayland compositor, and the
+#                  game on its Xwayland, as Debian's GNOME session has it: this
+#                  replaces the Xvfb, if one was started, by that Xwayland
 e2e_start_wm() {
   WM_NAME=$1
   _e2e_private_home
   case $WM_NAME in
     openbox)
-      e2e_need openbox
+      _e2e_wm_need openbox
       _e2e_in_home openbox --sm-disable >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     xfwm4)
-      e2e_need xfwm4 dbus-run-session
+      _e2e_wm_need xfwm4 dbus-run-session
       _e2e_in_home dbus-run-session -- xfwm4 --compositor=off --sm-client-disable \
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
+    mutter)
+      _e2e_wm_need mutter dbus-run-session
+      _e2e_in_home dbus-run-session -- mutter --x11 --replace --sm-disable \
+        >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
+    kwin)
+      _e2e_wm_need kwin_x11 dbus-run-session
+      # Without Breeze, KWin on Debian has no frame it can draw (its other
+      # decorations need Plasma) and would manage windows without one.
+      compgen -G '/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so' >/dev/null ||
+        e2e_skip "kwin cannot draw frames here: kwin-style-breeze is not installed (./scripts/test installs it)"
+      # KWin on a bare X server: no compositing, and Qt on that server. Its
+      # titles are centred at fractions of a pixel, which would draw one
+      # title in a different shade in every frame width: fully hinted text
+      # (KWin's alone) stands on whole pixels, so a title drawn on a wide
+      # frame can be found, pixel for pixel, on a narrow one.
+      cat >"$E2E_TMP/kwin-fonts.conf" <<'FONTS'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <match target="font">
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
+  </match>
+</fontconfig>
+FONTS
+      _e2e_in_home env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
+        KWIN_COMPOSE=N FONTCONFIG_FILE="$E2E_TMP/kwin-fonts.conf" \
+        dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
+      E2E_CLICK_REST=0.4 ;;
+    gnome-wayland)
+      _e2e_start_gnome_wayland
+      return ;;
     *) e2e_fail "no window manager \"$WM_NAME\" known to the tests" ;;
   esac
   WM_PID=$!
-  e2e_until 15 _e2e_wm_running || e2e_fail "$WM_NAME did not take over $DISPLAY (see wm.log)"
+  e2e_until 20 _e2e_wm_running || _e2e_wm_failed
   e2e_log "$WM_NAME manages $DISPLAY"
+}
+
+# e2e_start_desktop [WM]: a display of our own, and the window manager named
+# (none when empty or "none").
+e2e_start_desktop() {
+  case ${1:-none} in
+    none) e2e_start_xvfb ;;
+    gnome-wayland) e2e_need xdotool import convert; e2e_start_wm gnome-wayland ;;
+    *) e2e_start_xvfb; e2e_start_wm "$1" ;;
+  esac
+}
+
+# --- GNOME Shell as a Wayland compositor -----------------------------------------
+
+# Settings of the shell's own, read from the private home (GLib's keyfile
+# backend, so no dconf service is needed): no animations, which only slow a
+# test; no notification banners, which would lie over the game's windows
+# (the shell tells root, at start, that it is root); no hot corner, which
+# the pointer passes on its way to a place (see gnome_input.py); a flat
+# pointer, so that a move goes exactly as far as asked.
+_e2e_shell_settings() {
+  mkdir -p "$E2E_TMP/home/config/glib-2.0/settings"
+  cat >"$E2E_TMP/home/config/glib-2.0/settings/keyfile" <<'KEYFILE'
+[org/gnome/desktop/interface]
+enable-animations=false
+enable-hot-corners=false
+
+[org/gnome/desktop/peripherals/mouse]
+accel-profile='flat'
+speed=0.0
+
+[org/gnome/desktop/notifications]
+show-banners=false
+
+[org/gnome/desktop/session]
+idle-delay=uint32 0
+
+[org/gnome/desktop/screensaver]
+lock-enabled=false
+idle-activation-enabled=false
+KEYFILE
+}
+
+# The Xwayland of the compositor: its display number, from its command line.
+_e2e_xwayland_display() {
+  local xw
+  xw=$(pgrep -P "$E2E_SHELL_PID" -x Xwayland | head -n 1)
+  [ -n "$xw" ] || return 1
+  tr '\0' '\n' <"/proc/$xw/cmdline" | grep -m1 -x ':[0-9]*'
+}
+
+_e2e_shell_up() {
+  kill -0 "$WM_PID" 2>/dev/null || return 2
+  [ -s "$E2E_TMP/shell-bus" ] && [ -s "$E2E_TMP/shell-bus.pid" ] || return 1
+  E2E_SHELL_PID=$(cat "$E2E_TMP/shell-bus.pid")
+  _e2e_xwayland_display >/dev/null
+}
+
+_e2e_shell_overview() {
+  DBUS_SESSION_BUS_ADDRESS=$E2E_SHELL_BUS gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+    -m org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null
+}
+_e2e_shell_overview_closed() { _e2e_shell_overview | grep -q false; }
+_e2e_shell_answers() { _e2e_shell_overview | grep -qE 'true|false'; }
+
+_e2e_start_gnome_wayland() {
+  _e2e_wm_need gnome-shell Xwayland dbus-run-session dbus-daemon gdbus /usr/bin/python3
+  /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
+    e2e_skip "$WM_NAME cannot run here: python3-gi is not installed (./scripts/test installs it)"
+  # Xwayland's socket goes where every X server's does, which must be open
+  # to all (mode 1777) for the compositor to put it there. On a machine
+  # where no X server has run yet the compositor would make the folder
+  # itself, under its umask (1755), and then refuse it: so it is made here.
+  [ -e /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] ||
+    e2e_skip "$WM_NAME cannot run here: there is no /tmp/.X11-unix and it cannot be made"
+  if [ -z "$(find /tmp/.X11-unix -maxdepth 0 -perm -1777)" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+      chmod 1777 /tmp/.X11-unix && e2e_log "/tmp/.X11-unix made open to all (1777), as the system's own set-up has it"
+    else
+      e2e_skip "$WM_NAME cannot run here: /tmp/.X11-unix is $(stat -c %a /tmp/.X11-unix), not 1777, so Xwayland cannot open its socket"
+    fi
+  fi
+  # A bare Xvfb started before has no use here: the game goes on Xwayland.
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=
+  fi
+  _e2e_shell_settings
+  # The shell asks logind for the session on the system bus and gives up
+  # without one: a private bus stands in for it (a bus with nothing on it).
+  local system_bus=$E2E_TMP/system-bus
+  : >"$system_bus"
+  dbus-daemon --session --nofork --print-address=3 3>"$system_bus" >"$E2E_ARTIFACTS/system-bus.log" 2>&1 &
+  E2E_STOP_PIDS+=($!)
+  e2e_until 10 grep -q . "$system_bus" || e2e_skip "$WM_NAME cannot run here: no private system bus (see system-bus.log)"
+  rm -f "$E2E_TMP/shell-bus" "$E2E_TMP/shell-bus.pid"
+  _e2e_in_home env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS \
+    DBUS_SYSTEM_BUS_ADDRESS="$(head -n 1 "$system_bus")" GSETTINGS_BACKEND=keyfile \
+    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
+    dbus-run-session -- sh -c 'echo $$ >"$0.pid"; echo "$DBUS_SESSION_BUS_ADDRESS" >"$0"
+      exec gnome-shell --wayland --headless --virtual-monitor 1024x768 --sm-disable \
+        --wayland-display=huestack-wayland' "$E2E_TMP/shell-bus" \
+    >"$E2E_ARTIFACTS/wm.log" 2>&1 &
+  WM_PID=$!
+  e2e_until 30 _e2e_shell_up || _e2e_wm_failed
+  E2E_SHELL_BUS=$(head -n 1 "$E2E_TMP/shell-bus")
+  E2E_STOP_PIDS+=("$E2E_SHELL_PID")
+  DISPLAY=$(_e2e_xwayland_display)
+  XAUTHORITY=$(ls "$E2E_TMP"/runtime/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+  export DISPLAY XAUTHORITY
+  e2e_until 20 _e2e_wm_running || _e2e_wm_failed
+  e2e_until 20 _e2e_shell_answers || _e2e_wm_failed
+  _e2e_start_desk
+  E2E_WAYLAND=1
+  # The shell starts in its overview; Escape leaves it, as a player does.
+  if ! _e2e_shell_overview_closed; then
+    e2e_key Escape
+    e2e_until 5 _e2e_shell_overview_closed || e2e_fail "$WM_NAME stayed in its overview after Escape"
+  fi
+  e2e_log "$WM_NAME is the Wayland compositor; the game goes on its Xwayland $DISPLAY"
+}
+
+# The input and screenshot helper, on the compositor's session bus.
+_e2e_start_desk() {
+  E2E_DESK_IN=$E2E_TMP/desk-in E2E_DESK_OUT=$E2E_TMP/desk-out
+  mkfifo "$E2E_DESK_IN" "$E2E_DESK_OUT" || e2e_fail "no FIFOs for the input helper"
+  local tries answer
+  for tries in 1 2 3 4 5 6 7 8 9 10; do
+    DBUS_SESSION_BUS_ADDRESS=$E2E_SHELL_BUS /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_input.py" \
+      "$E2E_DESK_IN" "$E2E_DESK_OUT" 2>>"$E2E_ARTIFACTS/desk.log" &
+    E2E_DESK_PID=$!
+    exec {E2E_DESK_FD}<>"$E2E_DESK_OUT"
+    answer=
+    read -r -t 10 -u "$E2E_DESK_FD" answer
+    [ "$answer" = "ok ready" ] && return 0
+    e2e_log "the input helper did not start (${answer:-no answer}); again"
+    kill "$E2E_DESK_PID" 2>/dev/null
+    wait "$E2E_DESK_PID" 2>/dev/null
+    exec {E2E_DESK_FD}<&-
+    E2E_DESK_PID=
+    sleep 1
+  done
+  _e2e_wm_failed
+}
+
+# _e2e_desk COMMAND...: one command to the helper; prints its answer.
+_e2e_desk() {
+  local answer
+  kill -0 "$E2E_DESK_PID" 2>/dev/null || { e2e_log "the input helper has ended (see desk.log)"; return 1; }
+  printf '%s\n' "$*" >"$E2E_DESK_IN" || return 1
+  read -r -t 20 -u "$E2E_DESK_FD" answer || { e2e_log "the input helper did not answer \"$*\""; return 1; }
+  case $answer in
+    ok*) printf '%s' "${answer#ok}" | sed 's/^ //'; return 0 ;;
+    *) e2e_log "the input helper: \"$*\": $answer"; return 1 ;;
+  esac
 }
 
 # e2e_start_game BINARY: the game with a home and data folder of its own, so
@@ -239,19 +486,81 @@ e2e_menu() {
 }
 
 # e2e_key KEY...: xdotool key names (alt+n, Escape, 4, space), sent to the
-# focused window through XTEST, as a real keyboard would.
+# focused window as a real keyboard would: through XTEST, or through the
+# compositor on Wayland.
 e2e_key() {
-  xdotool key --delay 60 "$@" || e2e_fail "xdotool could not send $*"
+  if [ -n "$E2E_WAYLAND" ]; then
+    _e2e_desk key "$@" >/dev/null || e2e_fail "the compositor did not take the keys $*"
+    # As xdotool's --delay, after the last key too.
+    sleep 0.06
+  else
+    xdotool key --delay 60 "$@" || e2e_fail "xdotool could not send $*"
+  fi
 }
 
-# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen.
+# e2e_mousemove X Y: the pointer to a screen pixel; waits until it is there.
+e2e_mousemove() {
+  if [ -n "$E2E_WAYLAND" ]; then
+    _e2e_desk move "$1" "$2" >/dev/null || e2e_fail "the compositor did not move the pointer to $1,$2"
+    sleep 0.05
+  else
+    # --sync waits for the pointer to move: not when it is there already.
+    [ "$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')" = "$1 $2" ] ||
+      xdotool mousemove --sync "$1" "$2" || e2e_fail "xdotool could not move the pointer to $1,$2"
+  fi
+}
+e2e_mousedown() {
+  if [ -n "$E2E_WAYLAND" ]; then
+    _e2e_desk down "${1:-1}" >/dev/null || e2e_fail "the compositor did not press button ${1:-1}"
+  else
+    xdotool mousedown "${1:-1}" || e2e_fail "xdotool could not press button ${1:-1}"
+  fi
+}
+e2e_mouseup() {
+  if [ -n "$E2E_WAYLAND" ]; then
+    _e2e_desk up "${1:-1}" >/dev/null || e2e_fail "the compositor did not release button ${1:-1}"
+  else
+    xdotool mouseup "${1:-1}" || e2e_fail "xdotool could not release button ${1:-1}"
+  fi
+}
+
+# e2e_click X Y [BUTTON]: a click there, once the pointer has rested there a
+# moment.
+e2e_click() {
+  e2e_mousemove "$1" "$2"
+  sleep "$E2E_CLICK_REST"
+  e2e_mousedown "${3:-1}"
+  sleep 0.02
+  e2e_mouseup "${3:-1}"
+}
+
+# e2e_drag X Y DX DY: presses there, moves by DX,DY in three steps, and
+# lets go. The manager must see the press before the pointer moves on.
+e2e_drag() {
+  local x=$1 y=$2 step
+  e2e_mousemove "$x" "$y"
+  sleep "$E2E_CLICK_REST"
+  e2e_mousedown 1
+  sleep 0.1
+  for step in 1 2 3; do
+    e2e_mousemove $((x + $3 * step / 3)) $((y + $4 * step / 3))
+    sleep 0.05
+  done
+  sleep 0.05
+  e2e_mouseup 1
+}
+
+# Sets WIN_X, WIN_Y, WIN_W, WIN_H: the game's top-level X window on screen,
+# its own place and size (xwininfo), without the manager's frame. (xdotool's
+# getwindowgeometry mixes in the frame's place, and with mutter's invisible
+# borders reports a window 10 pixels right and 45 low.)
 e2e_window_geometry() {
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "${1:-$GAME_WID}") || e2e_fail "no geometry for window ${1:-$GAME_WID}"
-  WIN_X=$(sed -n 's/^X=//p' <<<"$geometry")
-  WIN_Y=$(sed -n 's/^Y=//p' <<<"$geometry")
-  WIN_W=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-  WIN_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  local info
+  info=$(xwininfo -id "${1:-$GAME_WID}" 2>/dev/null) || e2e_fail "no geometry for window ${1:-$GAME_WID}"
+  WIN_X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  WIN_Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIN_W=$(sed -n 's/.*Width: *//p' <<<"$info")
+  WIN_H=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 # e2e_frame WID: sets ABS_X, ABS_Y, ABS_W, ABS_H (the client area on screen) and EXT_L,
@@ -267,8 +576,9 @@ e2e_frame() {
   IFS=, read -r EXT_L EXT_R EXT_T EXT_B <<<"${extents:-0,0,0,0}"
 }
 # Sets CLIENT_X, CLIENT_Y: the top-left corner of the main window's client
-# area on screen. The menu bar is part of the same X window, above the client
-# area, so the client area is the window's bottom E2E_CLIENT_HEIGHT rows.
+# area on screen (and WIN_X... as above). The menu bar is part of the same X
+# window, above the client area, so the client area is the window's bottom
+# E2E_CLIENT_HEIGHT rows.
 e2e_client_origin() {
   e2e_window_geometry "$@"
   CLIENT_X=$WIN_X
@@ -276,15 +586,34 @@ e2e_client_origin() {
   [ "$WIN_H" -ge "$E2E_CLIENT_HEIGHT" ] || e2e_fail "window is ${WIN_W}x${WIN_H}, lower than its client area"
 }
 
+# _e2e_grab FILE: the whole screen as a player sees it, into FILE (a PNG):
+# from the X server, or from the compositor on Wayland (Xwayland's own root
+# window shows no frames and nothing of the shell).
+_e2e_grab() {
+  if [ -n "$E2E_WAYLAND" ]; then
+    case $1 in /*) ;; *) set -- "$PWD/$1" ;; esac
+    rm -f "$1"
+    _e2e_desk shot "$1" >/dev/null && [ -s "$1" ]
+  else
+    import -window root "$1" 2>>"$E2E_ARTIFACTS/import.log"
+  fi
+}
+
+# e2e_grab_crop WxH+X+Y FILE: one part of the screen.
+e2e_grab_crop() {
+  _e2e_grab "$E2E_TMP/crop-whole.png" || e2e_fail "no screenshot for $2"
+  convert "$E2E_TMP/crop-whole.png" -crop "$1" +repage "$2" || e2e_fail "convert could not crop $1 for $2"
+}
+
 # e2e_screenshot NAME: the whole screen as a PNG in the artifacts folder;
 # sets SHOT to its path.
 e2e_screenshot() {
   SHOT=$E2E_ARTIFACTS/$1
-  import -window root "$SHOT" 2>>"$E2E_ARTIFACTS/import.log" || e2e_fail "import could not take $1"
+  _e2e_grab "$SHOT" || e2e_fail "no screenshot $1 (see import.log or desk.log)"
 }
 
 _e2e_screen_still() {
-  import -window root "$E2E_TMP/still-b.png" 2>>"$E2E_ARTIFACTS/import.log" || return 1
+  _e2e_grab "$E2E_TMP/still-b.png" || return 1
   local changed
   changed=$(compare -metric AE "$E2E_TMP/still-a.png" "$E2E_TMP/still-b.png" null: 2>&1 | cut -d' ' -f1)
   mv -f "$E2E_TMP/still-b.png" "$E2E_TMP/still-a.png"
@@ -295,7 +624,7 @@ _e2e_screen_still() {
 # agree, so that a window that has just opened is fully drawn. Only for
 # screens where nothing moves (no falling block).
 e2e_settled_screenshot() {
-  import -window root "$E2E_TMP/still-a.png" 2>>"$E2E_ARTIFACTS/import.log" || e2e_fail "import could not take $1"
+  _e2e_grab "$E2E_TMP/still-a.png" || e2e_fail "no screenshot $1 (see import.log or desk.log)"
   e2e_until 5 _e2e_screen_still || e2e_log "the screen was still changing when $1 was taken"
   SHOT=$E2E_ARTIFACTS/$1
   mv -f "$E2E_TMP/still-a.png" "$SHOT"

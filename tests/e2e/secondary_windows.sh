@@ -2,11 +2,11 @@
 # Options > Sub Totals and Help > How to Play, picked with the keyboard: each
 # window opens at its place and size, shows its text, and closes by Escape or
 # by a click in a free strip; keys typed into How to Play stay there. On a
-# bare X server, or under the window manager named (openbox, xfwm4).
-#   secondary_windows.sh /path/to/huestack [openbox|xfwm4]
+# bare X server, or under the window manager named (see e2e_start_wm).
+#   secondary_windows.sh /path/to/huestack [openbox|xfwm4|mutter|kwin|gnome-wayland]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=${1:?usage: secondary_windows.sh /path/to/huestack [openbox|xfwm4]}
+game=${1:?usage: secondary_windows.sh /path/to/huestack [openbox|xfwm4|mutter|kwin|gnome-wayland]}
 wm=${2:-}
 
 # The How to Play ground, 0x0080FFFF as RRGGBB.
@@ -50,8 +50,7 @@ has_ink() {
   awk -v d="$darkest" 'BEGIN { exit !(d < 0.3) }'
 }
 
-e2e_start_xvfb
-[ -n "$wm" ] && e2e_start_wm "$wm"
+e2e_start_desktop "$wm"
 e2e_start_game "$game"
 e2e_wait_window Huestack
 
@@ -93,14 +92,14 @@ has_ink "$SHOT" $((CX + 8)) $((CY + 160)) 138 17 || e2e_fail "no \"5 or Spacebar
 # The game's keys typed here change nothing, and a click on the text leaves
 # the window open.
 e2e_key 5 4 6 0 space 7
-xdotool mousemove $((CX + 60)) $((CY + 20)) click 1
+e2e_click $((CX + 60)) $((CY + 20))
 # Time for a close or an end of the game that must not come.
 sleep 0.5
 _window_gone "How to Play Huestack" && e2e_fail "How to Play closed on a key or a click on its text"
 e2e_game_running || e2e_fail "the game ended while How to Play was open (see game.log)"
 e2e_screenshot how-to-play-after-keys.png
 # A click in the left strip closes it.
-xdotool mousemove $((CX + 3)) $((CY + 100)) click 1
+e2e_click $((CX + 3)) $((CY + 100))
 wait_gone "How to Play Huestack" "click in the left strip"
 
 # --- and the main window still answers ---------------------------------------

@@ -3,11 +3,12 @@
 # have one: what the frames offer, how the windows stack, and whether every
 # box shows its whole title. Everything is read from the X server (xprop,
 # xwininfo), as the manager sees it, not from Qt.
-#   window_manager.sh /path/to/huestack openbox|xfwm4
+#   window_manager.sh /path/to/huestack openbox|xfwm4|mutter|kwin|gnome-wayland
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-game=${1:?usage: window_manager.sh /path/to/huestack openbox|xfwm4}
-wm=${2:?usage: window_manager.sh /path/to/huestack openbox|xfwm4}
+usage="usage: window_manager.sh /path/to/huestack openbox|xfwm4|mutter|kwin|gnome-wayland"
+game=${1:?$usage}
+wm=${2:?$usage}
 e2e_need xprop xwininfo wmctrl compare
 
 # A fault of the windows is noted and the test goes on, so that one run names
@@ -80,16 +81,10 @@ is_top() { [ "$(stacking | tail -n 1)" = "$(printf '0x%x' "$1")" ]; }
 # it 90 pixels right and 60 down.
 drag_title() {
   e2e_frame "$1"
-  local x=$((ABS_X + ABS_W / 2)) y=$((ABS_Y - EXT_T / 2))
-  # The manager must see the press before the pointer moves on.
-  xdotool mousemove 0 0 mousemove --sync "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 \
-    mousemove --sync $((x + 30)) $((y + 20)) sleep 0.05 mousemove --sync $((x + 60)) $((y + 40)) \
-    sleep 0.05 mousemove --sync $((x + 90)) $((y + 60)) sleep 0.1 mouseup 1
+  e2e_drag $((ABS_X + ABS_W / 2)) $((ABS_Y - EXT_T / 2)) 90 60
 }
 
-# click_at X Y: a click of the left button there. (A move with --sync waits
-# for the pointer to move, so it starts from elsewhere.)
-click_at() { xdotool mousemove 0 0 mousemove --sync "$1" "$2" click 1; }
+click_at() { e2e_click "$1" "$2"; }
 
 _moved_from() { [ "$(place_of "$1")" != "$2" ]; }
 
@@ -112,7 +107,14 @@ expect_drag_refused() {
   drag_title "$1"
   # A manager that moves windows does so while the drag goes on.
   sleep 0.5
-  [ "$(place_of "$1")" = "$before" ] || fault "$wm moved $2 from $before to $(place_of "$1") by a drag"
+  if [ "$(place_of "$1")" != "$before" ]; then
+    case $wm in
+      # KWin reads no Motif functions and moves every window by its title
+      # bar: there the game itself must bring the window back at once.
+      kwin) fault "$wm moved $2 from $before to $(place_of "$1") by a drag, and the game did not bring it back within 0.5 s (KWin ignores the no-move hint)" ;;
+      *) fault "$wm moved $2 from $before to $(place_of "$1") by a drag" ;;
+    esac
+  fi
   e2e_log "$2 stayed at $before when dragged (Motif functions $functions)"
 }
 
@@ -125,8 +127,7 @@ expect_drag_refused() {
 # Crops the title bar of window $1 from the screen into file $2.
 title_bar() {
   e2e_frame "$1"
-  import -window root -crop "$((ABS_W + EXT_L + EXT_R))x${EXT_T}+$((ABS_X - EXT_L))+$((ABS_Y - EXT_T))" \
-    +repage "$2" 2>>"$E2E_ARTIFACTS/import.log" || e2e_fail "import could not crop the title bar of $1"
+  e2e_grab_crop "$((ABS_W + EXT_L + EXT_R))x${EXT_T}+$((ABS_X - EXT_L))+$((ABS_Y - EXT_T))" "$2"
 }
 set_title() {
   xprop -id "$1" -f _NET_WM_NAME 8u -set _NET_WM_NAME "$2"
@@ -194,8 +195,7 @@ wait_box_gone() { e2e_until 5 _box_gone "$1" || e2e_fail "the box \"$1\" is stil
 
 # --- The game -----------------------------------------------------------------------
 
-e2e_start_xvfb
-e2e_start_wm "$wm"
+e2e_start_desktop "$wm"
 # A full table of high scores no game here can reach, so that game over
 # shows its "Game Over" box.
 mkdir -p "$E2E_TMP/home/data/huestack"
@@ -221,6 +221,10 @@ normal="$ABS_X,$ABS_Y ${ABS_W}x$ABS_H"
 wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz || e2e_fail "wmctrl could not ask for a maximise"
 # Time for a manager to maximise the window, or to refuse.
 sleep 0.5
+# mutter and GNOME Shell offer no maximise to a window that withdraws it and
+# refuse the request; openbox and KWin maximise, and the game takes its size
+# back. Either way the window must end at its size.
+maximised_state=$(net_wm_state "$main" | grep -o '_NET_WM_STATE_MAXIMIZED_[A-Z]*' | tr '\n' ' ')
 _normal_again() {
   e2e_frame "$main"
   ! net_wm_state "$main" | grep -q MAXIMIZED && [ "$ABS_X,$ABS_Y ${ABS_W}x$ABS_H" = "$normal" ]
@@ -230,7 +234,7 @@ if ! e2e_until 3 _normal_again; then
   wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz
   e2e_until 3 _normal_again || e2e_fail "the main window did not come back from its maximise"
 fi
-e2e_log "a maximise asked of $wm left the main window at $normal"
+e2e_log "a maximise asked of $wm left the main window at $normal (half a second after the request: ${maximised_state:-not maximised})"
 
 # --- About: the box shows its whole title ---------------------------------------------
 expect_keyboard "$main" "a maximise"

@@ -22,16 +22,16 @@ class MatchPass : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(MatchPass, RemovesScoresAndCountsRunsInScanOrder) {
     const MatchCase& c = GetParam();
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange(c.before);
-    const double score = t.game.lblScore.Value();
+    const double score = t.game.State().lblScore.Value();
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) t.game.Check4Matches();
 
     EXPECT_EQ(t.Drawn(), c.after.Full());
-    EXPECT_EQ(t.game.lblScore.Value() - score, c.points);
-    EXPECT_EQ(t.game.MatchTallies, c.tallies);
-    EXPECT_EQ(t.game.lbl3InARow.Value(), c.threes);
-    EXPECT_EQ(t.game.lbl4InARow.Value(), c.fours);
+    EXPECT_EQ(t.game.State().lblScore.Value() - score, c.points);
+    EXPECT_EQ(t.game.State().MatchTallies, c.tallies);
+    EXPECT_EQ(t.game.State().lbl3InARow.Value(), c.threes);
+    EXPECT_EQ(t.game.State().lbl4InARow.Value(), c.fours);
 }
 
 // Tallies in the order Diag4, Diag3, Horiz4, Horiz3, Vert4, Vert3.
@@ -112,69 +112,71 @@ TEST(MatchPass, ASixthRunWaitsForTheNextLanding) {
                          "GK..", "GG..", "KBB.", "BKK.", "BBGK", "GGKB", "KBKG", "BKGK"};
 
     TestGame passes;
-    passes.game.mnuStart_Click();
+    passes.game.StartGame(GameMode::Player);
     passes.Arrange(landed);
-    const double start = passes.game.lblScore.Value();
+    const double start = passes.game.State().lblScore.Value();
     for (int pass = 0; pass < kMatchPassesPerLanding; ++pass) passes.game.Check4Matches();
 
     TestGame landing({{2, ColourIndexOf('B')}});
-    landing.game.mnuStart_Click();
+    landing.game.StartGame(GameMode::Player);
     landing.Arrange(before);
     landing.game.NextShape();
-    const double beforeLanding = landing.game.lblScore.Value();
+    const double beforeLanding = landing.game.State().lblScore.Value();
     EXPECT_EQ(landing.TickUntilLocked(), 10);
     // The landing scores what five literal passes score, plus the next spawn.
-    EXPECT_EQ(landing.game.lblScore.Value() - beforeLanding - 50,
-              passes.game.lblScore.Value() - start);
+    EXPECT_EQ(landing.game.State().lblScore.Value() - beforeLanding - 50,
+              passes.game.State().lblScore.Value() - start);
     EXPECT_EQ(landing.Drawn(), passes.Drawn());
-    EXPECT_EQ(landing.game.MatchTallies, passes.game.MatchTallies);
+    EXPECT_EQ(landing.game.State().MatchTallies, passes.game.State().MatchTallies);
 
-    const double afterFive = passes.game.lblScore.Value();
+    const double afterFive = passes.game.State().lblScore.Value();
     passes.game.Check4Matches();
-    EXPECT_GT(passes.game.lblScore.Value(), afterFive);
+    EXPECT_GT(passes.game.State().lblScore.Value(), afterFive);
 }
 
 TEST(MatchPass, RemovedBlocksAreParkedAndKeepTheirBoardShapeEntries) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"GKKK"});
-    const std::int32_t removed = t.game.TheWell().BoardShape()[2][15];
-    const int left = t.game.TheWell().Shape()[removed].Left;
+    const std::int32_t removed = t.game.State().TheWell().BoardShape()[2][15];
+    const int left = t.game.State().TheWell().Shape()[removed].Left;
     t.game.Check4Matches();
-    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
-    EXPECT_EQ(t.game.TheWell().BoardShape()[2][15], removed);  // left behind, never read
-    EXPECT_EQ(t.game.TheWell().Shape()[removed].FillColor, kCyan);
-    EXPECT_EQ(t.game.TheWell().Shape()[removed].Top, kParkedTop);
-    EXPECT_EQ(t.game.TheWell().Shape()[removed].Left, left);
-    EXPECT_TRUE(t.game.TheWell().Shape()[removed].Visible);
+    EXPECT_TRUE(t.game.State().TheWell().CellEmpty(2, 15));
+    EXPECT_EQ(t.game.State().TheWell().BoardShape()[2][15], removed);  // left behind, never read
+    EXPECT_EQ(t.game.State().TheWell().Shape()[removed].FillColor, kCyan);
+    EXPECT_EQ(t.game.State().TheWell().Shape()[removed].Top, kParkedTop);
+    EXPECT_EQ(t.game.State().TheWell().Shape()[removed].Left, left);
+    EXPECT_TRUE(t.game.State().TheWell().Shape()[removed].Visible);
 }
 
 // A tally is a 16-bit counter: at 32767 it stays, while the score and the
 // run counters go on.
 TEST(MatchPass, ATallyAtTheMostItHoldsStaysThere) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"B...", "B...", "B..G", "RRRY"});
-    t.game.MatchTallies[RunKind::Horiz3] = MatchTalliesType::kMost;
-    t.game.MatchTallies[RunKind::Vert3] = MatchTalliesType::kMost - 1;
-    const double score = t.game.lblScore.Value();
+    t.Adjust([](GameState& s) {
+        s.MatchTallies[RunKind::Horiz3] = MatchTalliesType::kMost;
+        s.MatchTallies[RunKind::Vert3] = MatchTalliesType::kMost - 1;
+    });
+    const double score = t.game.State().lblScore.Value();
     t.game.Check4Matches();
-    EXPECT_EQ(t.game.MatchTallies[RunKind::Horiz3], 32767);
-    EXPECT_EQ(t.game.MatchTallies[RunKind::Vert3], 32767);
-    EXPECT_EQ(t.game.lbl3InARow.Text(), "2");
-    EXPECT_EQ(t.game.lblScore.Value() - score, 1250);
+    EXPECT_EQ(t.game.State().MatchTallies[RunKind::Horiz3], 32767);
+    EXPECT_EQ(t.game.State().MatchTallies[RunKind::Vert3], 32767);
+    EXPECT_EQ(t.game.State().lbl3InARow.Text(), "2");
+    EXPECT_EQ(t.game.State().lblScore.Value() - score, 1250);
 }
 
 TEST(MatchPass, ANewGameClearsTalliesAndCounters) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"WWWW"});
     t.game.Check4Matches();
-    ASSERT_EQ(t.game.MatchTallies[RunKind::Horiz4], 1);
-    t.game.mnuStart_Click();
-    EXPECT_EQ(t.game.MatchTallies, MatchTalliesType{});
-    EXPECT_EQ(t.game.lbl3InARow.Text(), "0");
-    EXPECT_EQ(t.game.lbl4InARow.Text(), "0");
+    ASSERT_EQ(t.game.State().MatchTallies[RunKind::Horiz4], 1);
+    t.game.StartGame(GameMode::Player);
+    EXPECT_EQ(t.game.State().MatchTallies, MatchTalliesType{});
+    EXPECT_EQ(t.game.State().lbl3InARow.Text(), "0");
+    EXPECT_EQ(t.game.State().lbl4InARow.Text(), "0");
 }
 
 }  // namespace

@@ -24,13 +24,13 @@ class SidewaysMoves : public ::testing::TestWithParam<SidewaysCase> {};
 TEST_P(SidewaysMoves, StopAtWallsAndTakenCellsOnly) {
     const SidewaysCase& c = GetParam();
     TestGame t({{c.spawnColumn, ColourIndexOf('Y')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange(c.board);
     t.game.NextShape();
     for (int i = 0; i < c.fallRows; ++i) t.game.Timer1_Timer();
     for (int key : c.keys) t.game.Command1_KeyPress(key);
-    EXPECT_EQ(t.game.FallingBlock().Left, c.expectedColumn * kCellWidth);
-    EXPECT_EQ(t.game.FallingBlock().Top, c.expectedRow * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Left, c.expectedColumn * kCellWidth);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, c.expectedRow * kCellHeight);
 }
 
 const DrawnWell kEmpty = {"...."};
@@ -59,90 +59,92 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Drop, RestsTheBlockButTheNextTickLocksIt) {
     TestGame t({{2, ColourIndexOf('B')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyDrop);
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
-    EXPECT_TRUE(t.game.TheWell().CellEmpty(2, 15));
-    EXPECT_EQ(t.game.CurShape, 2);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_TRUE(t.game.State().TheWell().CellEmpty(2, 15));
+    EXPECT_EQ(t.game.State().CurShape, 2);
     t.game.Timer1_Timer();
-    EXPECT_EQ(t.game.CurShape, 3);
+    EXPECT_EQ(t.game.State().CurShape, 3);
     EXPECT_EQ(t.Drawn()[15], "..B.");
 }
 
 TEST(Drop, SlidOffItsRestTheBlockFallsOnAtTheNormalPace) {
     TestGame t({{1, ColourIndexOf('Y')}});
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.Arrange({"RR..", ".G..", ".K.."});
     t.game.NextShape();
     t.game.Command1_KeyPress(kKeyDrop);  // rests on R at (1, 13)
-    EXPECT_EQ(t.game.FallingBlock().Top, 12 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 12 * kCellHeight);
     t.game.Command1_KeyPress(kKeyRight);  // beside it, (2, 12), above free cells
     t.game.Timer1_Timer();
-    EXPECT_EQ(t.game.FallingBlock().Top, 13 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 13 * kCellHeight);
 }
 
 TEST(Pause, ZeroAndTheMenuToggleTheFallTimerAndMix) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyPause);
-    EXPECT_FALSE(t.game.Timer1.Enabled);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);
     t.game.Command1_KeyPress(kKeyDrop);  // keys still steer while paused
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
     t.game.mnuPause_Click();
-    EXPECT_TRUE(t.game.Timer1.Enabled);
+    EXPECT_TRUE(t.game.State().Timer1.Enabled);
     t.game.mnuPause_Click();
     t.game.Command1_KeyPress(kKeyPause);
-    EXPECT_TRUE(t.game.Timer1.Enabled);
+    EXPECT_TRUE(t.game.State().Timer1.Enabled);
 }
 
 TEST(Cheat, AskedWhilePausedTheGameResumesWhateverTheAnswer) {
     for (bool answer : {true, false}) {
         TestGame t;
         t.dialogs.yesNoAnswers = {answer};
-        t.game.mnuStart_Click();
+        t.game.StartGame(GameMode::Player);
         t.game.Command1_KeyPress(kKeyPause);
         t.game.Command1_KeyPress(kKeyCheat);
         ASSERT_EQ(t.dialogs.boxes.size(), 1u);
         EXPECT_EQ(t.dialogs.boxes[0].kind, "yesno");
         EXPECT_EQ(t.dialogs.boxes[0].text, "Would you like to cheat?");
         EXPECT_EQ(t.dialogs.boxes[0].title, "Huestack Cheater");
-        EXPECT_TRUE(t.game.Timer1.Enabled);
-        EXPECT_EQ(t.game.CheatOn, answer);
+        EXPECT_TRUE(t.game.State().Timer1.Enabled);
+        EXPECT_EQ(t.game.State().CheatOn, answer);
     }
 }
 
 TEST(Cheat, SevenAgainSwitchesItOffWithoutAQuestion) {
     TestGame t;
     t.dialogs.yesNoAnswers = {true};
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyCheat);
-    ASSERT_TRUE(t.game.CheatOn);
+    ASSERT_TRUE(t.game.State().CheatOn);
     t.game.Command1_KeyPress(kKeyPause);
     t.game.Command1_KeyPress(kKeyCheat);
-    EXPECT_FALSE(t.game.CheatOn);
-    EXPECT_FALSE(t.game.Timer1.Enabled);  // the timer is not touched
+    EXPECT_FALSE(t.game.State().CheatOn);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);  // the timer is not touched
     EXPECT_EQ(t.dialogs.boxes.size(), 1u);
 }
 
 TEST(Cheat, SevenAndZeroDoNothingInADemo) {
     TestGame t;
-    t.game.mnuStart_Click();
-    t.game.DemoOn = true;
-    t.game.Timer1.Enabled = false;
-    t.game.Timer2 = {kDemoInterval, true};
+    t.game.StartGame(GameMode::Player);
+    t.Adjust([](GameState& s) {
+        s.DemoOn = true;
+        s.Timer1.Enabled = false;
+        s.Timer2 = {kDemoInterval, true};
+    });
     t.game.Command1_KeyPress(kKeyCheat);
     t.game.Command1_KeyPress(kKeyPause);
     EXPECT_TRUE(t.dialogs.boxes.empty());
-    EXPECT_FALSE(t.game.CheatOn);
-    EXPECT_FALSE(t.game.Timer1.Enabled);
+    EXPECT_FALSE(t.game.State().CheatOn);
+    EXPECT_FALSE(t.game.State().Timer1.Enabled);
     // The demo's block can still be steered.
     t.game.Command1_KeyPress(kKeyDrop);
-    EXPECT_EQ(t.game.FallingBlock().Top, 15 * kCellHeight);
+    EXPECT_EQ(t.game.State().FallingBlock().Top, 15 * kCellHeight);
 }
 
 TEST(Exit, EscapeAndExitEndTheProgramAtOnce) {
     TestGame t;
-    t.game.mnuStart_Click();
+    t.game.StartGame(GameMode::Player);
     t.game.Command1_KeyPress(kKeyEscape);
     t.game.mnuExit_Click();
     EXPECT_EQ(t.program.ends, 2);

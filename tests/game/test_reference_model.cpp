@@ -349,7 +349,7 @@ public:
     // After an event: the state the rules arrived at, `want` with the well
     // `wantWell`, against the game's.
     void Compare(GameState want, const RulesWell& wantWell, const GameState& got) {
-        want.TheWell() = wantWell.AsWell();
+        want.PutWell(wantWell.AsWell());
         if (!turns_.empty()) Fail("the rules asked for a column the game did not");
         turns_.clear();
         if (!(want == got)) {
@@ -402,7 +402,7 @@ private:
 template <typename Reference, typename Event>
 std::string Checked(DroplingMain& game, Player& player, Reference reference, Event event) {
     GameState expected = game.State();
-    RulesWell expectedWell = RulesWell::Of(game.TheWell());
+    RulesWell expectedWell = RulesWell::Of(game.State().TheWell());
     reference(expected, expectedWell);
     event();
     player.Compare(expected, expectedWell, game.State());
@@ -412,7 +412,7 @@ std::string Checked(DroplingMain& game, Player& player, Reference reference, Eve
 // Ticks the game to its end, checking each tick against the rules.
 std::string PlayToTheEnd(DroplingMain& game, Player& player,
                          const std::function<std::unique_ptr<RandomPort>()>& copySpawns) {
-    while (game.Timer1.Enabled) {
+    while (game.State().Timer1.Enabled) {
         const auto random = copySpawns();
         const std::string failure = Checked(
             game, player, [&](GameState& g, RulesWell& w) { ReferenceTimer1Tick(g, w, *random, player); },
@@ -426,9 +426,11 @@ std::string PlayToTheEnd(DroplingMain& game, Player& player,
 // the chooser places and drops every block, and every tick is a landing or
 // the game's end.
 std::string StartGame(DroplingMain& game, Player& player) {
-    game.mnuStart_Click();
-    game.DemoOn = true;
-    game.DemoFast = true;
+    game.StartGame(GameMode::Player);
+    GameState demo = game.State();
+    demo.DemoOn = true;
+    demo.DemoFast = true;
+    game.Restore(demo);
     return Checked(
         game, player, [&](GameState& g, RulesWell& w) { ReferenceDemo(g, w, player); }, [&] { game.Demo(); });
 }
@@ -461,13 +463,13 @@ TEST(ReferenceModel, AGameThatOutgrowsThePoolIsTheRulesOwnToTheEnd) {
     TestGame t(spawns, player);
     DroplingMain& game = t.game;
     ASSERT_EQ(StartGame(game, player), "");
-    while (game.CurShape < kInitialPoolSize + 200) {
+    while (game.State().CurShape < kInitialPoolSize + 200) {
         ScriptedSpawns random = spawns;
         const std::string failure = Checked(
             game, player, [&](GameState& g, RulesWell& w) { ReferenceTimer1Tick(g, w, random, player); },
             [&] { game.Timer1_Timer(); });
         ASSERT_EQ(failure, "");
-        ASSERT_TRUE(game.Timer1.Enabled);
+        ASSERT_TRUE(game.State().Timer1.Enabled);
     }
 }
 
@@ -482,9 +484,11 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
         Player player(seed, 0.5);
         TestGame t(spawns, player);
         DroplingMain& game = t.game;
-        game.mnuStart_Click();
-        game.DemoOn = true;
-        game.DemoFast = true;
+        game.StartGame(GameMode::Player);
+        t.Adjust([](GameState& s) {
+            s.DemoOn = true;
+            s.DemoFast = true;
+        });
         const double fill = 0.2 + 0.7 * well.Draw();
         const int colours = 1 + static_cast<int>(well.Draw() * kColourCount);  // few colours: many runs
         RulesWell w = RulesWell::Of(Well{});
@@ -511,8 +515,10 @@ TEST(ReferenceModel, LandingsOnRaggedWellsAreTheRulesOwn) {
                 w.BoardShape[c][r] = index;
             }
         }
-        game.TheWell() = w.AsWell();
-        game.CurShape = last;
+        t.Adjust([&w, last](GameState& s) {
+            s.PutWell(w.AsWell());
+            s.CurShape = last;
+        });
         // The first spawn on the ragged well: the hook places and drops it.
         SeededRandom first = spawns;
         std::string failure = Checked(

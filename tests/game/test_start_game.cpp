@@ -31,11 +31,11 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
     t.table.best = std::nullopt;
     t.table.whileReading = [&] {
         for (int k = 0; k < 40; ++k) {
-            if (game.Timer1.Fires()) {
+            if (game.State().Timer1.Fires()) {
                 ++ticksInsideTheBox;
                 game.Timer1_Timer();
             }
-            if (game.Timer2.Fires()) {
+            if (game.State().Timer2.Fires()) {
                 ++ticksInsideTheBox;
                 game.Timer2_Timer();
             }
@@ -44,10 +44,10 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
 
     game.StartGame(c.abandoned);
     // Column 0 full up to row 1: the abandoned game's next tick is its game over.
-    LoadWell(game, {"R...", "G...", "R...", "G...", "R...", "G...", "R...", "G...",
-                    "R...", "G...", "R...", "G...", "R...", "G...", "R..."});
+    t.Arrange({"R...", "G...", "R...", "G...", "R...", "G...", "R...", "G...",
+               "R...", "G...", "R...", "G...", "R...", "G...", "R..."});
     game.NextShape();
-    ASSERT_TRUE(game.Timer1.Fires() || game.Timer2.Fires());
+    ASSERT_TRUE(game.State().Timer1.Fires() || game.State().Timer2.Fires());
 
     game.StartGame(c.started);
 
@@ -55,17 +55,17 @@ TEST_P(StartAbandoningAGame, StopsBothTimersBeforeTheBestScoreIsRead) {
     EXPECT_EQ(ticksInsideTheBox, 0);
     EXPECT_EQ(t.table.entryTests, 0) << "the abandoned game reached its game over";
     EXPECT_TRUE(t.dialogs.boxes.empty()) << t.dialogs.boxes.front().text;
-    EXPECT_EQ(game.CurShape, 2);
-    EXPECT_TRUE(game.BlockInPlay());
-    EXPECT_EQ(game.lblScore.Text(), "0");
-    EXPECT_EQ(game.lblLevel.Text(), "1");
-    EXPECT_EQ(DrawWell(game), DrawnWell{}.Full());
+    EXPECT_EQ(game.State().CurShape, 2);
+    EXPECT_TRUE(game.State().BlockInPlay());
+    EXPECT_EQ(game.State().lblScore.Text(), "0");
+    EXPECT_EQ(game.State().lblLevel.Text(), "1");
+    EXPECT_EQ(t.Drawn(), DrawnWell{}.Full());
     const bool demo = c.started != GameMode::Player;
-    EXPECT_EQ(game.Timer1.Enabled, !demo);
-    EXPECT_EQ(game.Timer2.Enabled, demo);
-    EXPECT_EQ(game.mnuPause.Visible, !demo);
-    EXPECT_EQ(game.DemoOn, demo);
-    EXPECT_EQ(game.DemoFast, c.started == GameMode::FastDemo);
+    EXPECT_EQ(game.State().Timer1.Enabled, !demo);
+    EXPECT_EQ(game.State().Timer2.Enabled, demo);
+    EXPECT_EQ(game.State().mnuPause.Visible, !demo);
+    EXPECT_EQ(game.State().DemoOn, demo);
+    EXPECT_EQ(game.State().DemoFast, c.started == GameMode::FastDemo);
 }
 
 INSTANTIATE_TEST_SUITE_P(

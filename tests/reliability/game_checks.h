@@ -8,13 +8,14 @@
 #include <string>
 
 #include "game/dropling_main.h"
+#include "game/game_state.h"
 #include "tests/ai/model_invariants.h"
 
 namespace huestack::reliability {
 
 // Before the first game nothing has been spawned: block 0 stands hidden at the
 // top, every label shows its first value and no timer fires.
-inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
+inline std::string BeforeFirstGameViolation(const GameState& game) {
     if (game.CurShape != 0) return "CurShape is " + std::to_string(game.CurShape) + " before any game";
     for (const Block& block : game.TheWell().Shape()) {
         if (block.Visible) return "a block is shown before any game";
@@ -28,13 +29,16 @@ inline std::string BeforeFirstGameViolation(const DroplingMain& game) {
 // removed, by the game's table of points; the run counters are the tallies summed; the level rises with
 // every fortieth block; the removed blocks and the landed ones account for
 // every block spawned.
-inline std::string CounterDisagreement(const DroplingMain& game) {
+inline std::string CounterDisagreement(const GameState& game) {
     const MatchTalliesType& t = game.MatchTallies;
-    const std::int64_t fours = std::int64_t{t[RunKind::Diag4]} + t[RunKind::Horiz4] + t[RunKind::Vert4];
-    const std::int64_t threes = std::int64_t{t[RunKind::Diag3]} + t[RunKind::Horiz3] + t[RunKind::Vert3];
-    const std::int64_t spawned = game.CurShape - 1;
+    std::int64_t fours = 0;
+    std::int64_t threes = 0;
     std::int64_t runPoints = 0;
-    for (const RunKind kind : kRunKinds) runPoints += std::int64_t{kPoints[kind]} * t[kind];
+    for (const RunKind kind : kRunKinds) {
+        (RowOf(kind).counter == RunCounter::FourInARow ? fours : threes) += t[kind];
+        runPoints += std::int64_t{kPoints[kind]} * t[kind];
+    }
+    const std::int64_t spawned = game.CurShape - 1;
     const double score = static_cast<double>(kPoints.Block) * static_cast<double>(spawned - 1) +
                          static_cast<double>(runPoints);
     if (game.lblScore.Value() != score) {
@@ -64,7 +68,7 @@ inline std::string CounterDisagreement(const DroplingMain& game) {
 }
 
 // Everything above, in whatever state the game is in.
-inline std::string GameViolation(const DroplingMain& game) {
+inline std::string GameViolation(const GameState& game) {
     if (game.CurShape < kFirstGameBlock) return BeforeFirstGameViolation(game);
     std::string problem = ai_testing::ModelInvariantViolation(game);
     if (problem.empty()) problem = CounterDisagreement(game);

@@ -221,10 +221,10 @@ TEST_P(ReadOnlyFolder, AGameOverKeepsWhatItCanAndLosesNothing) {
         BookGame played(book, boxes);
         DroplingMain& game = played.game;
         game.Form_Load();
-        ASSERT_GT(game.lblHighScore.Value(), 0) << "the best score was not read";
-        game.mnuStart_Click();
-        for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
-        ASSERT_FALSE(game.BlockInPlay() || game.Timer1.Fires()) << "the game did not end";
+        ASSERT_GT(game.State().lblHighScore.Value(), 0) << "the best score was not read";
+        game.StartGame(GameMode::Player);
+        for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+        ASSERT_FALSE(game.State().BlockInPlay() || game.State().Timer1.Fires()) << "the game did not end";
         EXPECT_EQ(boxes.complaints, std::vector<std::string>{});
 
         const std::vector<std::string> atGameOver = boxes.MessageTexts();

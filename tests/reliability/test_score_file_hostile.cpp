@@ -68,9 +68,9 @@ std::string PlayOneGame(HighScoreBook& book, ScriptedDialogs& boxes) {
     DroplingMain& game = played.game;
     boxes.textAnswers = {"Zed"};
     game.Form_Load();
-    game.mnuStart_Click();
-    for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
-    if (game.Timer1.Fires()) return "the game did not end";
+    game.StartGame(GameMode::Player);
+    for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+    if (game.State().Timer1.Fires()) return "the game did not end";
     book.LoadTopTen();
     return {};
 }
@@ -210,7 +210,7 @@ TEST_P(TableAtItsBound, StaysReadableAfterAGameOverThatMakesTheTopTen) {
         DroplingMain& game = next.game;
         game.Form_Load();
         EXPECT_EQ(again.boxes.size(), 0u);
-        EXPECT_EQ(game.lblHighScore.Text(), "5000");
+        EXPECT_EQ(game.State().lblHighScore.Text(), "5000");
         const std::vector<HighScoreRecord> table = HighScoreFile(path_).Read().records;
         EXPECT_EQ(table.front().PlayerNameText().substr(0, 3), "Ann");
         // The game's own entry came second, unless the full table refused it.

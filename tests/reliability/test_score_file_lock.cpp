@@ -90,9 +90,9 @@ std::vector<HighScoreRecord> Table() { return {RunEntry(5000), RunEntry(300), Ru
 // A game in column 0 that ends after a few blocks with a score that makes
 // any table of fewer than ten entries.
 void PlayToGameOver(DroplingMain& game) {
-    game.mnuStart_Click();
-    for (int ticks = 0; game.Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
-    ASSERT_FALSE(game.Timer1.Fires()) << "the game did not end";
+    game.StartGame(GameMode::Player);
+    for (int ticks = 0; game.State().Timer1.Fires() && ticks < 1000; ++ticks) game.Timer1_Timer();
+    ASSERT_FALSE(game.State().Timer1.Fires()) << "the game did not end";
 }
 
 TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
@@ -106,7 +106,7 @@ TEST_F(HeldLock, AFirstStartWaitsAWhileThenSaysSoAndThePlayerPlays) {
     const Took start = Timed([&] { game.Form_Load(); });
     Report("a first start", start);
     EXPECT_EQ(OneBoxInUse(boxes), "");
-    EXPECT_EQ(game.lblHighScore.Text(), "0");
+    EXPECT_EQ(game.State().lblHighScore.Text(), "0");
     EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other copy to let the table go";
 
     // The game plays on, with no table to enter into: the game over tries
@@ -140,9 +140,9 @@ TEST_F(HeldLock, AFirstStartWhileLockedEntersTheFirstScoreOnceTheOtherCopyLetsGo
     ASSERT_EQ(boxes.Questions().size(), 1u) << "no name box";
     EXPECT_EQ(boxes.Questions()[0].title, "Game Over");
     EXPECT_EQ(boxes.MessageTexts().size(), 1u) << boxes.MessageTexts().back();
-    const int score = std::stoi(game.lblScore.Text());
+    const int score = std::stoi(game.State().lblScore.Text());
     ASSERT_GT(score, 0);
-    const auto level = static_cast<std::int16_t>(std::stoi(game.lblLevel.Text()));
+    const auto level = static_cast<std::int16_t>(std::stoi(game.State().lblLevel.Text()));
     EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank(), testing::Entry("Zed", score, level)}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(HeldLock, AStartWithATableNeitherWaitsNorTells) {
     const Took start = Timed([&] { game.Form_Load(); });
     Report("a start with a table", start);
     EXPECT_EQ(boxes.boxes.size(), 0u);
-    EXPECT_EQ(game.lblHighScore.Text(), "5000");
+    EXPECT_EQ(game.State().lblHighScore.Text(), "5000");
     EXPECT_EQ(ReadBytes(path_), table);
     EXPECT_TRUE(holder.StillHolding()) << "the start waited for the other copy though it had nothing to write";
 }

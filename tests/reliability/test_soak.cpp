@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/random_sources.h"
 #include "game_checks.h"
@@ -87,27 +86,27 @@ public:
         player_.calls.clear();
 
         if (fast) {
-            mnuFastDemo_Click(game_);
+            game_.StartGame(GameMode::FastDemo);
         } else {
-            mnuSlowDemo_Click(game_);
+            game_.StartGame(GameMode::SlowDemo);
         }
         if (std::string problem = Check("the demo command"); !problem.empty()) return problem;
 
         std::int64_t ticks = 0;
-        while (game_.Timer2.Fires()) {
+        while (game_.State().Timer2.Fires()) {
             if (++ticks > kTickLimit) return "the game did not end within " + std::to_string(kTickLimit) + " ticks";
-            const std::int32_t before = game_.CurShape;
+            const std::int32_t before = game_.State().CurShape;
             game_.Timer2_Timer();
             if (std::string problem = Check("tick " + std::to_string(ticks)); !problem.empty()) return problem;
-            if (game_.Timer1.Fires()) return "Timer1 fires during a demo";
-            if (fast && game_.Timer2.Fires() && game_.CurShape != before + 1) {
+            if (game_.State().Timer1.Fires()) return "Timer1 fires during a demo";
+            if (fast && game_.State().Timer2.Fires() && game_.State().CurShape != before + 1) {
                 return "tick " + std::to_string(ticks) + " of a fast demo locked no block";
             }
         }
 
-        const std::int64_t blocks = game_.CurShape - 1;
-        if (game_.BlockInPlay()) return "Timer2 stopped with the block still in play";
-        if (game_.mnuPause.Visible) return "the Pause item is shown after a demo";
+        const std::int64_t blocks = game_.State().CurShape - 1;
+        if (game_.State().BlockInPlay()) return "Timer2 stopped with the block still in play";
+        if (game_.State().mnuPause.Visible) return "the Pause item is shown after a demo";
         if (table_.entryTests - testsBefore != 1) return "the game over tested the score " +
                                                          std::to_string(table_.entryTests - testsBefore) + " times";
         if ((table_.entries - entriesBefore) + static_cast<int>(BetterLuck(dialogs_)) != 1 ||
@@ -129,9 +128,10 @@ public:
         figures.longest = std::max(figures.longest, blocks);
         if (blocks > kInitialPoolSize - kFirstGameBlock) ++figures.pastPool;
         checks_ += ticks + 1;
-        ending_ = {game_.CurShape, game_.lblScore.Text(), game_.MatchTallies, {}};
+        const GameState& ended = game_.State();
+        ending_ = {ended.CurShape, ended.lblScore.Text(), ended.MatchTallies, {}};
         for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < kColumns; ++col) ending_.board += game_.TheWell().Board()[col][row].Text();
+            for (int col = 0; col < kColumns; ++col) ending_.board += ended.TheWell().Board()[col][row].Text();
         }
         return {};
     }
@@ -141,7 +141,7 @@ public:
 
 private:
     std::string Check(const std::string& after) {
-        std::string problem = GameViolation(game_);
+        std::string problem = GameViolation(game_.State());
         return problem.empty() ? problem : "after " + after + ": " + problem;
     }
 
@@ -203,36 +203,38 @@ TEST(Soak, PlayersGamesOfThousandsOfBlocksGrowThePoolAndEndCleanly) {
         DroplingMain& game = t.game;
         std::mt19937_64 hands(seed);
 
-        game.mnuStart_Click();
+        game.StartGame(GameMode::Player);
         t.dialogs.yesNoAnswers = {true};
         game.Command1_KeyPress(kKeyCheat);
-        ASSERT_TRUE(game.CheatOn);
-        ASSERT_TRUE(game.Timer1.Fires()) << "the cheat question leaves the game running";
-        ASSERT_EQ(GameViolation(game), "");
+        ASSERT_TRUE(game.State().CheatOn);
+        ASSERT_TRUE(game.State().Timer1.Fires()) << "the cheat question leaves the game running";
+        ASSERT_EQ(GameViolation(game.State()), "");
 
         std::int64_t ticks = 0;
         std::int32_t seen = 0;
-        while (game.Timer1.Fires()) {
+        while (game.State().Timer1.Fires()) {
             ASSERT_LT(ticks, kTickLimit);
-            if (game.CurShape != seen) {
-                seen = game.CurShape;
-                if (game.CheatOn && seen - 1 > settings.longBlocks) game.Command1_KeyPress(kKeyCheat);
-                if (!game.CheatOn || hands() % 10 < 7) {
+            if (game.State().CurShape != seen) {
+                seen = game.State().CurShape;
+                if (game.State().CheatOn && seen - 1 > settings.longBlocks) game.Command1_KeyPress(kKeyCheat);
+                if (!game.State().CheatOn || hands() % 10 < 7) {
                     game.Command1_KeyPress(kKeyDrop);
-                    ASSERT_EQ(GameViolation(game), "") << "after the drop of block " << seen;
+                    ASSERT_EQ(GameViolation(game.State()), "") << "after the drop of block " << seen;
                     ++figures.checks;
                 }
             }
             game.Timer1_Timer();
             ++ticks;
-            ASSERT_EQ(GameViolation(game), "") << "after tick " << ticks << ", block " << game.CurShape;
+            ASSERT_EQ(GameViolation(game.State()), "")
+                << "after tick " << ticks << ", block " << game.State().CurShape;
             ++figures.checks;
         }
 
-        const std::int64_t blocks = game.CurShape - 1;
-        ASSERT_FALSE(game.BlockInPlay());
+        const std::int64_t blocks = game.State().CurShape - 1;
+        ASSERT_FALSE(game.State().BlockInPlay());
         EXPECT_GT(blocks, settings.longBlocks) << "the game ended before it was long enough";
-        EXPECT_GT(static_cast<std::int64_t>(game.TheWell().Shape().size()), blocks + 1) << "the pool holds every block";
+        EXPECT_GT(static_cast<std::int64_t>(game.State().TheWell().Shape().size()), blocks + 1)
+            << "the pool holds every block";
         EXPECT_EQ(t.table.entryTests, 1);
         EXPECT_EQ(t.windows.opened, (std::vector<std::string>{"High Scores", "Sub Totals"}));
         EXPECT_EQ(t.dialogs.Questions().size(), 1u) << "the cheat question is asked once, switching off asks nothing";

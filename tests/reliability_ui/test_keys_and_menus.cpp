@@ -142,8 +142,8 @@ public:
             entry.SetPlayerName(name);
             if (!entry.NameIsBlank()) {
                 DroplingMain& g = Game();
-                entry.Score = huestack::ScoreField(g.lblScore.Value());
-                entry.Level = huestack::LevelField(g.lblLevel.Value());
+                entry.Score = huestack::ScoreField(g.State().lblScore.Value());
+                entry.Level = huestack::LevelField(g.State().lblLevel.Value());
                 Stored(entry);
             }
             parts_->dialogs.textAnswers.push_back(name);
@@ -158,8 +158,8 @@ public:
             if (yes) {
                 HighScoreRecord entry;
                 entry.SetPlayerName(huestack::kComputerName);
-                entry.Score = huestack::ScoreField(g.lblScore.Value());
-                entry.Level = huestack::LevelField(g.lblLevel.Value());
+                entry.Score = huestack::ScoreField(g.State().lblScore.Value());
+                entry.Level = huestack::LevelField(g.State().lblLevel.Value());
                 Stored(entry);
             }
         } else if (box.text == "Would you like to cheat?") {
@@ -186,7 +186,7 @@ public:
     void GameOverBox() {
         ++gameOvers;
         if (++gameOversOf_[game_] > 1) Fail("game " + std::to_string(game_) + " ran game over twice");
-        if (Game().BlockInPlay()) Fail("a game-over box while the block is in play");
+        if (Game().State().BlockInPlay()) Fail("a game-over box while the block is in play");
     }
     void Stored(const HighScoreRecord& entry) {
         ++entries;
@@ -258,11 +258,11 @@ private:
 
     State Now() {
         const DroplingMain& g = Game();
-        if (g.CurShape == 0) return kBeforeFirstGame;
-        if (!g.BlockInPlay()) return kAfterGameOver;
-        if (g.DemoOn) return g.DemoFast ? kFastDemo : kSlowDemo;
-        if (g.CheatOn) return kCheatMode;
-        return g.Timer1.Enabled ? kPlaying : kPaused;
+        if (g.State().CurShape == 0) return kBeforeFirstGame;
+        if (!g.State().BlockInPlay()) return kAfterGameOver;
+        if (g.State().DemoOn) return g.State().DemoFast ? kFastDemo : kSlowDemo;
+        if (g.State().CheatOn) return kCheatMode;
+        return g.State().Timer1.Enabled ? kPlaying : kPaused;
     }
 
     void Key() {
@@ -372,7 +372,7 @@ private:
     // every tick as well.
     void Check(const std::string& after, bool withFile = false) {
         if (!failure_.empty() || !window_) return;
-        DroplingMain& g = Game();
+        const huestack::GameState& g = Game().State();
         std::string problem = huestack::reliability::GameViolation(g);
         if (problem.empty() && depth_ == 0 && withFile) {
             if (window_->Timer1().isActive() != g.Timer1.Fires() || window_->Timer2().isActive() != g.Timer2.Fires()) {

@@ -224,7 +224,7 @@ void TestLockHeldForLong::aFirstStartWhileLockedEntersTheFirstScoreOnceTheOtherC
     HighScoreRecord zed;
     zed.SetPlayerName("Zed");
     QVERIFY(stored[0].PlayerName == zed.PlayerName);
-    QCOMPARE(std::to_string(stored[0].Score), game.window->Game().lblScore.Text());
+    QCOMPARE(std::to_string(stored[0].Score), game.window->Game().State().lblScore.Text());
 }
 
 QTEST_MAIN(TestLockHeldForLong)

@@ -25,6 +25,7 @@
 #include "game/random_sources.h"
 #include "scores/high_score_record.h"
 #include "scores/record_file.h"
+#include "scores/score_folder.h"
 #include "scores/shown_path.h"
 #include "tests/reliability/lock_holder.h"
 #include "tests/support/test_window.h"
@@ -88,7 +89,7 @@ struct Game {
         const auto start = std::chrono::steady_clock::now();
         parts.emplace(random, huestack::testing::TestWindow::Choices{
                                   .realWindows = true,
-                                  .scoreFile = scoreFile ? *scoreFile : huestack::ui::DefaultScoreFile()});
+                                  .scoreFile = scoreFile ? *scoreFile : huestack::DefaultScoreFile()});
         startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         window = parts->window.get();
     }
@@ -160,7 +161,7 @@ void TestScoreFileInWindow::aFolderThatIsNotUtf8KeepsTheTableInsideItself() {
 
     const fs::path expected =
         (fromXdg ? folder / "huestack" : folder / ".local" / "share" / "huestack") / "DroplingHighScore.dat";
-    QCOMPARE(Raw(huestack::ui::DefaultScoreFile().native()), Raw(expected.native()));
+    QCOMPARE(Raw(huestack::DefaultScoreFile().native()), Raw(expected.native()));
 
     Game game;
     QCOMPARE(game.Messages(), std::vector<std::string>{});
@@ -285,7 +286,7 @@ void TestScoreFileInWindow::aLockHeldByAnotherProcessDelaysTheStartWithABox() {
     QVERIFY2(holder.StillHolding(), "the start waited for the other copy to let the table go");
     game.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(&*game.window));
-    QCOMPARE(QString::fromStdString(game.window->Game().lblHighScore.Text()), QStringLiteral("0"));
+    QCOMPARE(QString::fromStdString(game.window->Game().State().lblHighScore.Text()), QStringLiteral("0"));
 }
 
 void TestScoreFileInWindow::aLockHeldByAnotherProcessLeavesTheTableShownAndTheWindowOpen() {
@@ -321,7 +322,7 @@ void TestScoreFileInWindow::aLockHeldByAnotherProcessLeavesTheTableShownAndTheWi
     QCOMPARE(game.Messages().size(), std::size_t{2});
     QVERIFY(game.Messages()[1].find(kInUse) != std::string::npos);
     QCOMPARE(Raw(FileBytes(path)), Raw(before));
-    QCOMPARE(QString::fromStdString(game.window->Game().lblHighScore.Text()), QStringLiteral("5000"));
+    QCOMPARE(QString::fromStdString(game.window->Game().State().lblHighScore.Text()), QStringLiteral("5000"));
     QVERIFY(holder.StillHolding());
 }
 

@@ -56,11 +56,12 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
     parts.dialogs.whileOpen = [&](huestack::testing::ScriptedDialogs::Box&) {
         ++seen.boxes;
         const huestack::DroplingMain& game = window.Game();
-        const std::int32_t block = game.CurShape;
-        const std::int32_t top = game.FallingBlock().Top;
+        const std::int32_t block = game.State().CurShape;
+        const std::int32_t top = game.State().FallingBlock().Top;
         seen.timerRanInBox = seen.timerRanInBox || window.Timer1().isActive() || window.Timer2().isActive();
         QTest::qWait(400);
-        seen.gameMovedInBox = seen.gameMovedInBox || game.CurShape != block || game.FallingBlock().Top != top;
+        seen.gameMovedInBox =
+            seen.gameMovedInBox || game.State().CurShape != block || game.State().FallingBlock().Top != top;
     };
     window.show();
     // From now on the score file cannot be read, each time for another
@@ -88,7 +89,7 @@ void TestStartDuringBox::theAbandonedGameStandsStillWhileTheBoxIsOpen() {
     // The abandoned game reached no game over.
     QVERIFY(parts.windows.opened.empty());
     QCOMPARE(parts.dialogs.Messages().size(), std::size_t{2});
-    QCOMPARE(window.Game().CurShape, 2);
+    QCOMPARE(window.Game().State().CurShape, 2);
     QCOMPARE(window.Timer1().isActive(), started == "mnuStart");
     QCOMPARE(window.Timer2().isActive(), started != "mnuStart");
 }

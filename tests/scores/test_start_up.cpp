@@ -12,6 +12,7 @@
 #include "tests/support/scripted_spawns.h"
 #include "score_fixtures.h"
 #include "scores/high_score_book.h"
+#include "tests/support/adjusted_state.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/gtest_dialogs.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(GameWithScoresTest, FirstStartShowsZeroAndMakesTheBlankRecord) {
     game_->Form_Load();
-    EXPECT_EQ(game_->lblHighScore.Text(), "0");
+    EXPECT_EQ(game_->State().lblHighScore.Text(), "0");
     EXPECT_EQ(ReadBytes(path_), BytesOf({HighScoreRecord::Blank()}));
 }
 
@@ -61,20 +62,24 @@ TEST_F(GameWithScoresTest, StartUpShowsTheBestScoreAndLeavesTheFileAlone) {
     const auto bytes = BytesOf({Entry("A", 500), Entry("B", 700), Entry("C", 300)});
     WriteBytes(path_, bytes);
     game_->Form_Load();
-    EXPECT_EQ(game_->lblHighScore.Text(), "700");
+    EXPECT_EQ(game_->State().lblHighScore.Text(), "700");
     EXPECT_EQ(ReadBytes(path_), bytes);
 }
 
 TEST_F(GameWithScoresTest, AGameThatMakesTheTopTenIsEnteredAndRanked) {
     game_->Form_Load();
-    game_->mnuStart_Click();
+    game_->StartGame(GameMode::Player);
     // The falling block stands in row 0 of column 0 and row 1 there is
     // taken: the next tick ends the game.
-    testing::LoadWell(*game_, {"B...", "....", "....", "....", "....", "....", "....", "....",
-                               "....", "....", "....", "....", "....", "....", "...."});
+    testing::Adjust(*game_, [](GameState& s) {
+        testing::LoadWell(s, {"B...", "....", "....", "....", "....", "....", "....", "....",
+                              "....", "....", "....", "....", "....", "....", "...."});
+    });
     game_->NextShape();
-    game_->lblScore.SetText("1250");
-    game_->lblLevel.SetText("3");
+    testing::Adjust(*game_, [](GameState& s) {
+        s.lblScore.SetText("1250");
+        s.lblLevel.SetText("3");
+    });
     dialogs_.textAnswers = {"Ann"};
 
     game_->Timer1_Timer();

@@ -96,7 +96,7 @@ inline BuiltWell BuildWell(const DrawnWell& drawing) {
 // so the next spawn takes a fresh block.
 inline void LoadWell(GameState& game, const DrawnWell& drawing) {
     BuiltWell built = BuildWell(drawing);
-    game.TheWell() = std::move(built.well);
+    game.PutWell(std::move(built.well));
     game.CurShape = built.last;
 }
 

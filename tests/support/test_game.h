@@ -5,8 +5,8 @@
 // of the program, the table and the player counted. The player keeps every
 // block in the column it appeared in, unless the test hands the game one of
 // its own (the computer player, a strategy of the test's). A test whose game
-// keeps its table in a score book on a file puts that game together the same
-// way, from GamePorts, with the book's boxes.
+// keeps its table in a score book on a file hands the game that book and the
+// book's boxes instead of the counted table and the scripted boxes.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "game/dropling_main.h"
 #include "game/ports.h"
+#include "tests/support/adjusted_state.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/gtest_dialogs.h"
@@ -29,6 +30,8 @@ struct TestGame {
         : spawns(std::move(script)), random(spawns), player(chooser) {}
     explicit TestGame(RandomPort& source) : spawns({}), random(source) {}
     TestGame(RandomPort& source, PlacementPort& chooser) : spawns({}), random(source), player(chooser) {}
+    TestGame(std::vector<ScriptedSpawns::Spawn> script, HighScorePort& book, DialogPort& bookBoxes)
+        : spawns(std::move(script)), random(spawns), boxes(bookBoxes), highScores(book) {}
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
@@ -41,26 +44,37 @@ struct TestGame {
     CountingProgram program;
     CountingTable table;
     CountingPlayer player;
+    // The boxes and the table the game uses: the two above, unless the test
+    // brings a score book.
+    DialogPort& boxes = dialogs;
+    HighScorePort& highScores = table;
     DroplingMain game{GamePorts{.random = random,
-                                .dialogs = dialogs,
+                                .dialogs = boxes,
                                 .windows = windows,
                                 .program = program,
-                                .highScores = table,
+                                .highScores = highScores,
                                 .placement = player}};
 
     // Puts landed blocks where the rows show them, as a game would have left
     // them; CurShape ends on the last of them.
-    void Arrange(const DrawnWell& rows) { LoadWell(game, rows); }
+    void Arrange(const DrawnWell& rows) {
+        Adjust([&rows](GameState& moment) { LoadWell(moment, rows); });
+    }
 
-    std::vector<std::string> Drawn() const { return DrawWell(game); }
+    template <typename Change>
+    void Adjust(Change&& change) {
+        testing::Adjust(game, change);
+    }
+
+    std::vector<std::string> Drawn() const { return DrawWell(game.State()); }
 
     // Ticks Timer1 until the falling block locks (the next block is spawned)
     // or the game ends. Returns the number of ticks.
     int TickUntilLocked(int limit = 64) {
-        const std::int32_t block = game.CurShape;
+        const std::int32_t block = game.State().CurShape;
         for (int ticks = 1; ticks <= limit; ++ticks) {
             game.Timer1_Timer();
-            if (game.CurShape != block || !game.BlockInPlay()) return ticks;
+            if (game.State().CurShape != block || !game.State().BlockInPlay()) return ticks;
         }
         return -1;
     }

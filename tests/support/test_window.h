@@ -18,16 +18,13 @@
 
 #include "ai/placement_chooser.h"
 #include "game/ports.h"
-#include "scores/high_score_book.h"
 #include "scores/high_score_record.h"
 #include "scores/record_file.h"
+#include "scores/score_folder.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/dropling_main_window.h"
-#include "ui/windows/main_window_link.h"
 #include "ui/windows/qt_dialogs.h"
-#include "ui/windows/secondary_windows.h"
 
 namespace huestack::testing {
 
@@ -39,7 +36,7 @@ struct TestWindowChoices {
     // The real High Scores and Sub Totals windows; else game over only notes
     // them in TestWindow::windows.
     bool realWindows = false;
-    // The score file; without it DroplingHighScore.dat in TestWindow::folder.
+    // The score file; without it the score file's name in TestWindow::folder.
     std::optional<std::filesystem::path> scoreFile = std::nullopt;
     // What the score file holds when the program starts; nothing: no file,
     // as at a first start.
@@ -53,26 +50,11 @@ public:
     using Choices = TestWindowChoices;
 
     explicit TestWindow(RandomPort& random, Choices choices = {})
-        : scoreFile(choices.scoreFile ? *choices.scoreFile
-                                      : std::filesystem::path(folder.filePath("DroplingHighScore.dat").toStdString())),
-          qtBoxes(link),
-          boxes(choices.qtBoxes ? static_cast<DialogPort&>(qtBoxes) : dialogs, link),
-          secondaryWindows(link),
-          book(scoreFile, boxes, choices.lockPatience) {
-        if (!choices.table.empty()) HighScoreFile(scoreFile).Replace(choices.table);
-        dialogs.whileOpen = [this](ScriptedDialogs::Box& box) {
-            box.timer1Running = window != nullptr && window->Timer1().isActive();
-            box.timer2Running = window != nullptr && window->Timer2().isActive();
-        };
-        WindowPort& gameOverWindows = choices.realWindows ? static_cast<WindowPort&>(secondaryWindows) : windows;
-        window = std::make_unique<ui::DroplingMainWindow>(ui::MainWindowParts{.link = link,
-                                                                              .random = random,
-                                                                              .boxes = boxes,
-                                                                              .windows = gameOverWindows,
-                                                                              .program = program,
-                                                                              .book = book,
-                                                                              .placement = player});
-    }
+        : scoreFile(choices.scoreFile
+                        ? *choices.scoreFile
+                        : std::filesystem::path(folder.path().toStdString()) / kHighScoreFileName),
+          window(Open(random, choices)),
+          qtBoxes(window.get()) {}
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 
@@ -82,14 +64,38 @@ public:
     std::filesystem::path scoreFile;
     ComputerPlayer player;
     CountingProgram program;
-    ui::MainWindowLink link;
     TestDialogs dialogs;
-    ui::QtDialogs qtBoxes;
-    ui::BeforeEachBox boxes;
     CountingWindows windows;
-    ui::SecondaryWindows secondaryWindows;
-    HighScoreBook book;
+
+private:
+    // The window once it is built: null until then, for the boxes' hook.
+    ui::DroplingMainWindow* built_ = nullptr;
+
+public:
     std::unique_ptr<ui::DroplingMainWindow> window;
+    // Qt's boxes as the program shows them: over the game's active window,
+    // else over the main window.
+    ui::QtDialogs qtBoxes;
+
+private:
+    std::unique_ptr<ui::DroplingMainWindow> Open(RandomPort& random, const Choices& choices) {
+        if (!choices.table.empty()) HighScoreFile(scoreFile).Replace(choices.table);
+        // A box of the window's start-up opens before there are timers.
+        dialogs.whileOpen = [this](ScriptedDialogs::Box& box) {
+            box.timer1Running = built_ != nullptr && built_->Timer1().isActive();
+            box.timer2Running = built_ != nullptr && built_->Timer2().isActive();
+        };
+        auto made = std::make_unique<ui::DroplingMainWindow>(ui::MainWindowParts{
+            .random = random,
+            .program = program,
+            .placement = player,
+            .scoreFile = scoreFile,
+            .lockPatience = choices.lockPatience,
+            .boxesInstead = choices.qtBoxes ? nullptr : &dialogs,
+            .windowsInstead = choices.realWindows ? nullptr : &windows});
+        built_ = made.get();
+        return made;
+    }
 };
 
 }  // namespace huestack::testing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scores/record_file.h"
+#include "tests/support/adjusted_state.h"
 #include "test_main_window_fixture.h"
 #include "ui/desktop/fonts.h"
 
@@ -41,7 +42,7 @@ struct ScoredRig {
     }
     DroplingMainWindow& Window() { return *rig.window; }
     QString Shown() { return rig.window->findChild<QLabel*>("lblHighScore")->text(); }
-    QString Held() { return QString::fromStdString(rig.Game().lblHighScore.Text()); }
+    QString Held() { return QString::fromStdString(rig.Game().State().lblHighScore.Text()); }
 
     Rig rig;
     QString path = QString::fromStdString(rig.scoreFile.string());
@@ -65,7 +66,9 @@ private slots:
         QCOMPARE(s.Held(), "900");
         QCOMPARE(s.Shown(), "900");
         // Brought to the front again, the open window loads nothing anew.
-        s.rig.Game().lblHighScore.SetText("77");
+        huestack::testing::Adjust(s.rig.Game(), [](huestack::GameState& state) {
+            state.lblHighScore.SetText("77");
+        });
         s.Window().Refresh();
         s.Window().ShowHighScores();
         QCOMPARE(s.Shown(), "77");
@@ -106,8 +109,10 @@ private slots:
         // The score would make the top ten; the player cancels the name.
         s.rig.dialogs.textAnswers = {std::string()};
         s.Window().mnuStart_Click();
-        for (int ticks = 0; s.rig.Game().Timer1.Fires() && ticks < 1000; ++ticks) s.Window().Timer1_Timer();
-        QVERIFY(!s.rig.Game().Timer1.Fires());
+        for (int ticks = 0; s.rig.Game().State().Timer1.Fires() && ticks < 1000; ++ticks) {
+            s.Window().Timer1_Timer();
+        }
+        QVERIFY(!s.rig.Game().State().Timer1.Fires());
         QVERIFY(s.Window().HighScoresWindow() != nullptr);
         QCOMPARE(s.Held(), "900");
         QCOMPARE(s.Shown(), "900");

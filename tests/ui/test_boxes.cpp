@@ -1,6 +1,7 @@
 // The game's real message and input boxes as the player sees them: plain
 // text buttons, and the text at the box's left edge, with no room kept for
-// an icon that the boxes do not have; a panel names them by their titles. The test runs them under a style that
+// an icon that the boxes do not have; a panel names them by their titles; none
+// can be resized. The test runs them under a style that
 // puts a picture on every standard button, as Qt's generic desktop theme
 // does on X11.
 
@@ -49,6 +50,7 @@ struct SeenBox {
     QStringList buttonsWithIcons;
     int textLeft = -1;
     int buttonsLeft = -1;
+    bool fixedSize = false;
 };
 
 // Looks at the next box once it is open and shown, then closes it.
@@ -61,6 +63,7 @@ void LookAtNextBox(SeenBox& seen) {
         }
         seen.title = box->windowTitle();
         seen.iconName = box->windowIconText();
+        seen.fixedSize = box->minimumSize() == box->maximumSize();
         for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
             seen.buttons << button->text();
             if (!button->icon().isNull()) seen.buttonsWithIcons << button->text();
@@ -150,6 +153,9 @@ private slots:
             QCOMPARE(seen.textLeft, seen.buttonsLeft);
         }
         QCOMPARE(seen.buttonsWithIcons, QStringList{});
+        // A box that cannot be resized is one no window manager offers to
+        // maximise.
+        QVERIFY(seen.fixedSize);
     }
 };
 

@@ -100,7 +100,7 @@ private slots:
         DroplingMainWindow& w = *rig.window;
         w.show();
         w.mnuStart_Click();
-        const huestack::Block& first = rig.Game().TheWell().Shape()[2];
+        const huestack::Block& first = rig.Game().State().TheWell().Shape()[2];
         QTest::keyClick(w.Command1(), Qt::Key_Left);
         QCOMPARE(first.Left, 0);
         QTest::keyClick(w.Command1(), Qt::Key_Right, kPad);  // pad 6, Num Lock off
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(first.Left, 1440);
         QTest::keyClick(w.Command1(), Qt::Key_Down);  // drops, as 5 does
         QCOMPARE(first.Top, 15 * 360);
-        QCOMPARE(rig.Game().CurShape, 2);
+        QCOMPARE(rig.Game().State().CurShape, 2);
 
         // Pad 0 with Num Lock off pauses and goes on, as 0 does.
         QVERIFY(w.Timer1().isActive());
@@ -120,9 +120,9 @@ private slots:
 
         // Pad 5 with Num Lock off drops the next block.
         w.Timer1_Timer();
-        QCOMPARE(rig.Game().CurShape, 3);
+        QCOMPARE(rig.Game().State().CurShape, 3);
         QTest::keyClick(w.Command1(), Qt::Key_Clear, kPad);
-        QCOMPARE(rig.Game().TheWell().Shape()[3].Top, 15 * 360);
+        QCOMPARE(rig.Game().State().TheWell().Shape()[3].Top, 15 * 360);
     }
 };
 

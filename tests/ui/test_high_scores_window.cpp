@@ -19,6 +19,7 @@
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
 #include "scores/high_score_book.h"
+#include "tests/support/adjusted_state.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/drawn_well.h"
 #include "tests/support/qtest_dialogs.h"
@@ -324,13 +325,17 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
                        .placement = player});
 
     game.Form_Load();
-    game.mnuStart_Click();
+    game.StartGame(huestack::GameMode::Player);
     // Row 1 under the next block is taken: the tick after it ends the game.
-    huestack::testing::LoadWell(game, {"..R.", "....", "....", "....", "....", "....", "....", "....",
-                                       "....", "....", "....", "....", "....", "....", "...."});
+    huestack::testing::Adjust(game, [](huestack::GameState& s) {
+        huestack::testing::LoadWell(s, {"..R.", "....", "....", "....", "....", "....", "....", "....",
+                                        "....", "....", "....", "....", "....", "....", "...."});
+    });
     game.NextShape();
-    game.lblScore.SetText("600");
-    game.lblLevel.SetText("2");
+    huestack::testing::Adjust(game, [](huestack::GameState& s) {
+        s.lblScore.SetText("600");
+        s.lblLevel.SetText("2");
+    });
     table.dialogs.textAnswers = {"Eve"};
 
     game.Timer1_Timer();

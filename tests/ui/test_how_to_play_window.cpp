@@ -217,8 +217,8 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     mainWindow.mnuStart_Click();
     mainWindow.mnuPause_Click();
     huestack::DroplingMain& game = mainWindow.Game();
-    QVERIFY(!game.Timer1.Enabled);
-    const huestack::Block before = game.FallingBlock();
+    QVERIFY(!game.State().Timer1.Enabled);
+    const huestack::Block before = game.State().FallingBlock();
 
     mainWindow.mnuHowToPlay_Click();
     mainWindow.mnuHowToPlay_Click();
@@ -231,9 +231,9 @@ void TestHowToPlayWindow::keysTypedIntoItNeverReachTheGame() {
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(WindowGone(window));
 
-    QCOMPARE(game.FallingBlock(), before);
-    QVERIFY(!game.Timer1.Enabled);
-    QVERIFY(!game.CheatOn);
+    QCOMPARE(game.State().FallingBlock(), before);
+    QVERIFY(!game.State().Timer1.Enabled);
+    QVERIFY(!game.State().CheatOn);
     QCOMPARE(parts.program.ends, 0);
 }
 

@@ -2,13 +2,15 @@
 // of the game closes, the keyboard goes to the window now on top, and New
 // Game brings the main window to the front. On the offscreen platform the
 // windows stand in the order the game brought them up (the window-manager
-// cases are the end-to-end tests under openbox and xfwm4).
+// cases, and a game in the background, are the end-to-end tests under
+// openbox, xfwm4, mutter, KWin and GNOME Shell).
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +44,9 @@ struct Desk {
 };
 
 void Escape(QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }
+
+// The watch that keeps Sub Totals over High Scores while High Scores comes up.
+constexpr const char* kKeepOverName = "keep-over";
 
 // Closes the next box that opens, as No or Cancel would.
 void RejectNextBox() {
@@ -81,27 +86,34 @@ private slots:
 
     // The manager's activation of High Scores coming late, after Sub Totals
     // is up, as on a loaded machine: Sub Totals comes back on top with the
-    // keyboard. A few seconds on, High Scores brought up (as by a click)
-    // stays on top: the game does not fight the player for long.
+    // keyboard. Once the game has stopped watching for that, High Scores
+    // brought up (as by a click) stays on top: the game does not fight the
+    // player.
     void aLateActivationOfHighScoresLeavesSubTotalsOnTop() {
         Desk desk;
         const auto [scores, subTotals] = desk.GameOverWindows();
         QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
 
-        // Over a second later, when the watch that follows a closing is over.
-        QTest::qWait(1100);
+        QSignalSpy activations(qApp, &QGuiApplication::focusWindowChanged);
+        const auto scoresActivated = [&activations, window = scores->windowHandle()] {
+            for (const QList<QVariant>& change : activations) {
+                if (change.at(0).value<QWindow*>() == window) return true;
+            }
+            return false;
+        };
         scores->raise();
         scores->activateWindow();
-        // Activation is told to the application later: let it arrive first.
-        QTest::qWait(300);
+        QTRY_VERIFY(scoresActivated());
         QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
         QCOMPARE(huestack::ui::TopGameWindow(), subTotals.data());
 
-        QTest::qWait(2500);
+        QTRY_VERIFY_WITH_TIMEOUT(scores->findChild<QObject*>(kKeepOverName) == nullptr, 30000);
+        activations.clear();
         scores->raise();
         scores->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), scores.data());
-        QTest::qWait(500);
+        QTRY_VERIFY(scoresActivated());
+        // Long enough for an answer to go out and come back, were one made.
+        QTest::qWait(200);
         QCOMPARE(QApplication::activeWindow(), scores.data());
         QCOMPARE(huestack::ui::TopGameWindow(), scores.data());
     }

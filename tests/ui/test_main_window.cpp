@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,7 +89,7 @@ private slots:
         for (auto& [name, caption] : captions) QCOMPARE(LabelText(w, name), caption);
         QCOMPARE(MenuBarCaptions(w), QStringList({"&New Game", "&Options", "&Help", "E&xit"}));
         // Timer2 is enabled with interval 0, which never fires.
-        QVERIFY(rig.Game().Timer2.Enabled);
+        QVERIFY(rig.Game().State().Timer2.Enabled);
         QVERIFY(!w.Timer1().isActive());
         QVERIFY(!w.Timer2().isActive());
         QCOMPARE(w.Timer1().interval(), 300);
@@ -139,9 +142,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // Alt+P does nothing before a game: there is no Pause item yet.
         QTest::keyClick(w.Command1(), Qt::Key_P, Qt::AltModifier);
-        QCOMPARE(rig.Game().CurShape, 0);
+        QCOMPARE(rig.Game().State().CurShape, 0);
         QTest::keyClick(w.Command1(), Qt::Key_N, Qt::AltModifier);
-        QCOMPARE(rig.Game().CurShape, 2);
+        QCOMPARE(rig.Game().State().CurShape, 2);
         QVERIFY(w.Timer1().isActive());
         QTest::keyClick(w.Command1(), Qt::Key_P, Qt::AltModifier);
         QVERIFY(!w.Timer1().isActive());
@@ -154,7 +157,7 @@ private slots:
         DroplingMainWindow& w = *rig.window;
         QSignalSpy pressed(w.Command1(), &QPushButton::clicked);
         w.mnuStart_Click();
-        const huestack::Block& first = rig.Game().TheWell().Shape()[2];
+        const huestack::Block& first = rig.Game().State().TheWell().Shape()[2];
         QCOMPARE(first.Left, 720);
         Key(w, '4');
         QCOMPARE(first.Left, 0);
@@ -165,23 +168,23 @@ private slots:
         QCOMPARE(first.Left, 1440);
         Key(w, '5');
         QCOMPARE(first.Top, 15 * 360);
-        QCOMPARE(rig.Game().CurShape, 2);  // resting, not locked
+        QCOMPARE(rig.Game().State().CurShape, 2);  // resting, not locked
         w.Timer1_Timer();
-        QCOMPARE(rig.Game().TheWell().Board()[2][15].Text(), "255       ");
-        QCOMPARE(rig.Game().CurShape, 3);
+        QCOMPARE(rig.Game().State().TheWell().Board()[2][15].Text(), "255       ");
+        QCOMPARE(rig.Game().State().CurShape, 3);
         QCOMPARE(LabelText(w, "lblScore"), "50");
 
         // Space drops too, and never presses the button.
         QTest::keyClick(w.Command1(), Qt::Key_Space);
-        QCOMPARE(rig.Game().TheWell().Shape()[3].Top, 15 * 360);
+        QCOMPARE(rig.Game().State().TheWell().Shape()[3].Top, 15 * 360);
         QCOMPARE(pressed.count(), 0);
 
         // A key the game does not know changes nothing.
-        const huestack::Block before = rig.Game().TheWell().Shape()[3];
+        const huestack::Block before = rig.Game().State().TheWell().Shape()[3];
         QTest::keyClick(w.Command1(), Qt::Key_A);
         QTest::keyClick(w.Command1(), Qt::Key_Up);
         QTest::keyClick(w.Command1(), Qt::Key_Return);
-        QVERIFY(rig.Game().TheWell().Shape()[3] == before);
+        QVERIFY(rig.Game().State().TheWell().Shape()[3] == before);
         QCOMPARE(pressed.count(), 0);
     }
 
@@ -189,7 +192,7 @@ private slots:
         Rig rig({{0, 2}});
         DroplingMainWindow& w = *rig.window;
         w.mnuStart_Click();
-        const huestack::Block& block = rig.Game().TheWell().Shape()[2];
+        const huestack::Block& block = rig.Game().State().TheWell().Shape()[2];
         QCOMPARE(block.Top, 0);
         // 299 ms a row: within a couple of seconds it has fallen a few rows.
         QTRY_VERIFY_WITH_TIMEOUT(block.Top >= 2 * 360, 3000);
@@ -236,7 +239,7 @@ private slots:
             w.Timer1_Timer();
         }
         QVERIFY(rig.dialogs.boxes.empty());
-        QCOMPARE(rig.Game().CurShape, 17);
+        QCOMPARE(rig.Game().State().CurShape, 17);
         w.Timer1_Timer();
         QCOMPARE(rig.dialogs.boxes.size(), std::size_t{1});
         const auto& box = rig.dialogs.boxes.front();
@@ -283,7 +286,7 @@ private slots:
         QCOMPARE(box.title, "Huestack Cheater");
         QVERIFY(!box.timer1Running);
         QVERIFY(w.Timer1().isActive());
-        QVERIFY(rig.Game().CheatOn);
+        QVERIFY(rig.Game().State().CheatOn);
     }
 
     void theAboutBoxLeavesTheGameRunning() {
@@ -305,7 +308,7 @@ private slots:
         DroplingMainWindow& w = *rig.window;
         for (const char* demo : {"mnuFastDemo", "mnuSlowDemo"}) {
             Action(w, demo)->trigger();
-            QVERIFY(rig.Game().DemoOn);
+            QVERIFY(rig.Game().State().DemoOn);
             QVERIFY(w.Timer2().isActive());
             QCOMPARE(w.Timer2().interval(), 50);
             QVERIFY(!w.Timer1().isActive());
@@ -346,6 +349,57 @@ private slots:
         // The game itself never moved.
         QCOMPARE(rig.program.ends, 0);
         QVERIFY(!w.Timer1().isActive());
+    }
+
+    // The secondary windows show the game and the table that the main window
+    // holds, and tell it when they go: they go before either, however many
+    // are open when the program ends (the sanitizer build sees a window that
+    // outlived them).
+    void theMainWindowGoesAfterItsOpenWindows() {
+        QPointer<QWidget> windows[3];
+        {
+            Rig rig({{0, 1}}, 0, /*ownWindows=*/true);
+            DroplingMainWindow& w = *rig.window;
+            w.show();
+            w.mnuStart_Click();
+            w.ShowHighScores();
+            w.ShowSubTotals();
+            w.ShowHowToPlay();
+            windows[0] = w.HighScoresWindow();
+            windows[1] = w.SubTotalsWindow();
+            windows[2] = w.HowToPlayWindow();
+            for (const QPointer<QWidget>& window : windows) QVERIFY(window && window->isVisible());
+            // One of them closed but not yet deleted, as just after Escape.
+            windows[1]->close();
+        }
+        for (const QPointer<QWidget>& window : windows) QVERIFY(window.isNull());
+    }
+
+    // A box of the window's start-up (a table that cannot be read) opens
+    // before the window is shown, while no window of the game is active: it
+    // still belongs over the main window, not loose on the desktop.
+    void aBoxAtStartUpGoesOverTheMainWindow() {
+        QTemporaryDir folder;
+        const std::filesystem::path unreadable = folder.filePath("DroplingHighScore.dat").toStdString();
+        QVERIFY(QDir().mkpath(QString::fromStdString(unreadable.string())));
+        QString owner;
+        QString text;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            owner = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString();
+            text = box->text();
+            box->accept();
+        };
+        QTimer::singleShot(0, answer);
+        huestack::ScriptedSpawns spawns({{0, 1}});
+        huestack::testing::TestWindow parts(spawns, {.qtBoxes = true, .scoreFile = unreadable});
+        QVERIFY2(text.contains(QString::fromStdString(unreadable.string())), qPrintable(text));
+        QCOMPARE(owner, QStringLiteral("DroplingMain"));
+        QVERIFY(!parts.window->isVisible());
     }
 };
 

@@ -1,13 +1,21 @@
 // The name box of the real dialogs: what the player types reaches the score
 // record composed, so that a letter typed as a base letter and a combining
 // accent is stored as the code page's own letter, not as a letter and '?'.
+// And the box takes only the keys pressed once it is up: a drop key still
+// held, or typed in the game's last moment, leaves "Anonymous" as it is.
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <vector>
+
 #include "scores/high_score_record.h"
+#include "ui/windows/keys_once_shown.h"
 #include "ui/windows/qt_dialogs.h"
 
 namespace {
@@ -26,7 +34,53 @@ void AnswerNextBox(const QString& text) {
     });
 }
 
+// One key event as a keyboard makes it; `time` in the clock of the events'
+// timestamps.
+struct Key {
+    QEvent::Type type;
+    Qt::Key key;
+    bool repeat;
+    unsigned time = 0;
+};
+
+Key Press(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, false, time}; }
+Key Repeat(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, true, time}; }
+Key Release(Qt::Key key, unsigned time = 0) { return {QEvent::KeyRelease, key, false, time}; }
+
+// A key given no time of its own comes a few milliseconds after the last.
+void Send(QWidget& to, const Key& key) {
+    static unsigned clock = 0;
+    clock = key.time != 0 ? key.time : clock + 7;
+    const QString text = key.key == Qt::Key_Return ? QString("\r") : QString(QChar(key.key)).toLower();
+    QKeyEvent event(key.type, key.key, Qt::NoModifier, text, key.repeat);
+    event.setTimestamp(clock);
+    QApplication::sendEvent(&to, &event);
+}
+
+// Once the next input box is up, sends it `keys` as the keyboard would (to
+// the widget with the focus), then presses OK unless the keys closed it.
+void KeysToNextBox(std::vector<Key> keys) {
+    QTimer::singleShot(0, [keys] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            KeysToNextBox(keys);
+            return;
+        }
+        QPointer<QInputDialog> open(box);
+        for (const Key& key : keys) {
+            if (!open) return;
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            Send(*focus, key);
+        }
+        if (open) box->accept();
+    });
+}
+
+using Keys = std::vector<Key>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Keys)
 
 class TestNameEntry : public QObject {
     Q_OBJECT
@@ -55,6 +109,96 @@ private slots:
         huestack::HighScoreRecord record;
         record.SetPlayerName(answer);
         QCOMPARE(QByteArray(record.PlayerName.data(), stored.size()), stored);
+    }
+
+    // The real box, as the end of a game opens it: the repeats of a drop key
+    // held from before it opened reach it at once, before the player has
+    // seen it.
+    void TheBoxTakesOnlyKeysPressedOnceUp_data() {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a drop key held from before, then OK")
+            << Keys{Repeat(Qt::Key_5), Repeat(Qt::Key_5), Repeat(Qt::Key_5)} << "Anonymous";
+        QTest::newRow("the space bar held from before, then let go")
+            << Keys{Repeat(Qt::Key_Space), Repeat(Qt::Key_Space), Release(Qt::Key_Space)} << "Anonymous";
+        QTest::newRow("a held Return does not answer the box")
+            << Keys{Repeat(Qt::Key_Return), Repeat(Qt::Key_Return), Press(Qt::Key_Z), Release(Qt::Key_Z)}
+            << "z";
+        QTest::newRow("a name typed once the box is up")
+            << Keys{Press(Qt::Key_Z), Release(Qt::Key_Z), Press(Qt::Key_E), Release(Qt::Key_E),
+                    Press(Qt::Key_D), Release(Qt::Key_D)}
+            << "zed";
+        QTest::newRow("a held drop key let go, then a name typed")
+            << Keys{Repeat(Qt::Key_5), Repeat(Qt::Key_5), Release(Qt::Key_5), Press(Qt::Key_Z),
+                    Release(Qt::Key_Z)}
+            << "z";
+        QTest::newRow("a key pressed once up and held repeats in the box")
+            << Keys{Press(Qt::Key_A), Repeat(Qt::Key_A), Repeat(Qt::Key_A), Release(Qt::Key_A)} << "aaa";
+        QTest::newRow("the held key pressed anew once let go")
+            << Keys{Repeat(Qt::Key_5), Release(Qt::Key_5), Press(Qt::Key_5), Release(Qt::Key_5)} << "5";
+    }
+
+    void TheBoxTakesOnlyKeysPressedOnceUp() {
+        QFETCH(Keys, keys);
+        QFETCH(QString, name);
+        QWidget owner;
+        owner.show();
+        huestack::ui::QtDialogs dialogs(&owner);
+        KeysToNextBox(keys);
+        const std::string answer = dialogs.AskText("Name?", "Game Over", "Anonymous");
+        QCOMPARE(QString::fromStdString(answer), name);
+    }
+
+    // With the X server's clock, keys stamped up to the moment the box was
+    // shown are the player's last moves in the well, typed or held.
+    void KeysStampedBeforeTheBoxWasShownAreKeptOut_data() {
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typed before, queued behind the game over")
+            << Keys{Press(Qt::Key_4, 990), Release(Qt::Key_4, 995), Press(Qt::Key_5, 1000)} << "";
+        QTest::newRow("typed after")
+            << Keys{Press(Qt::Key_4, 1001), Release(Qt::Key_4, 1010), Press(Qt::Key_5, 1020)} << "45";
+        QTest::newRow("pressed before, let go and pressed again after")
+            << Keys{Press(Qt::Key_5, 990), Release(Qt::Key_5, 1005), Press(Qt::Key_5, 1030)} << "5";
+        QTest::newRow("pressed before, repeating after")
+            << Keys{Press(Qt::Key_5, 990), Repeat(Qt::Key_5, 1020), Repeat(Qt::Key_5, 1060)} << "";
+        // As an X server repeats a held key, and Qt passes it on unmarked.
+        QTest::newRow("pressed before, repeating after as a release and a press of one moment")
+            << Keys{Press(Qt::Key_5, 990), Release(Qt::Key_5, 1020), Press(Qt::Key_5, 1020),
+                    Release(Qt::Key_5, 1060), Press(Qt::Key_5, 1060)}
+            << "";
+        QTest::newRow("pressed after and held, repeating as a release and a press of one moment")
+            << Keys{Press(Qt::Key_A, 1010), Release(Qt::Key_A, 1050), Press(Qt::Key_A, 1050),
+                    Release(Qt::Key_A, 1090), Press(Qt::Key_A, 1090), Release(Qt::Key_A, 1100)}
+            << "aaa";
+        // The server's milliseconds wrap after about 49 days.
+        QTest::newRow("after, across the wrap of the clock")
+            << Keys{Press(Qt::Key_7, 5)} << "7";
+    }
+
+    void KeysStampedBeforeTheBoxWasShownAreKeptOut() {
+        QFETCH(Keys, keys);
+        QFETCH(QString, text);
+        const bool acrossTheWrap = QString(QTest::currentDataTag()).contains("wrap");
+        QWidget box;
+        auto* edit = new QLineEdit(&box);
+        auto* keep = new huestack::ui::KeysOnceShown(box);
+        box.show();
+        // Before it is open, nothing reaches the box.
+        Send(*edit, Press(Qt::Key_9, 2000));
+        keep->Open(acrossTheWrap ? 0xFFFFFFF0u : 1000u);
+        for (const Key& key : keys) Send(*edit, key);
+        QCOMPARE(edit->text(), text);
+    }
+
+    void KeysOfOtherWindowsAreLeftAlone() {
+        QWidget box;
+        new huestack::ui::KeysOnceShown(box);
+        QLineEdit elsewhere;
+        elsewhere.show();
+        Send(elsewhere, Repeat(Qt::Key_5));
+        Send(elsewhere, Press(Qt::Key_4));
+        QCOMPARE(elsewhere.text(), "54");
     }
 };
 

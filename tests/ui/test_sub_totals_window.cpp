@@ -1,14 +1,16 @@
 // The Sub Totals window: its figures, taken once when it opens, its layout,
 // and how it closes.
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <memory>
 
-#include "ai/demo_games.h"
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
@@ -77,6 +79,51 @@ bool WindowGone(const QPointer<QWidget>& window) {
     return window.isNull();
 }
 
+// The window as drawn, read back: the lettering is dark on a light ground,
+// and a line of text is a band of rows with ink in them. Within a band, ink
+// columns closer than a few pixels belong to one piece (a word, a number).
+struct InkSpan {
+    int left;
+    int right;
+};
+struct InkLine {
+    int top;
+    int bottom;
+    std::vector<InkSpan> spans;
+};
+
+bool IsInk(QRgb pixel) { return qGray(pixel) < 128; }
+
+std::vector<InkLine> InkLines(const QImage& image) {
+    constexpr int kGapBetweenPieces = 8;  // pixels; wider than a space
+    std::vector<InkLine> lines;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x) ink = IsInk(image.pixel(x, y));
+        if (!ink) continue;
+        if (!lines.empty() && lines.back().bottom == y - 1) {
+            lines.back().bottom = y;
+        } else {
+            lines.push_back({y, y, {}});
+        }
+    }
+    for (InkLine& line : lines) {
+        int lastInk = -kGapBetweenPieces - 1;
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = line.top; y <= line.bottom && !ink; ++y) ink = IsInk(image.pixel(x, y));
+            if (!ink) continue;
+            if (x - lastInk > kGapBetweenPieces) {
+                line.spans.push_back({x, x});
+            } else {
+                line.spans.back().right = x;
+            }
+            lastInk = x;
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 class TestSubTotalsWindow : public QObject {
@@ -91,7 +138,8 @@ private slots:
     void pointsAddUpToTheTotalAfterAFinishedGame();
     void figuresDoNotFollowTheGameWhileOpen();
     void windowLooksAsDesigned();
-    void labelsStandWhereTheLayoutPutsThem();
+    void eachLineShowsItsCountAndPointsBesideItsCaption();
+    void labelsWearTheWindowsFonts();
     void clickOutsideTheLabelsCloses();
     void clickOnALabelKeepsItOpen_data();
     void clickOnALabelKeepsItOpen();
@@ -137,8 +185,7 @@ void TestSubTotalsWindow::figuresAtOpening() {
     QFETCH(QString, score);
     QFETCH(QStringList, figures);
 
-    IdleGame idle;
-    DroplingMain& game = idle.game;
+    huestack::GameState game;
     game.CurShape = curShape;
     for (const huestack::RunKind kind : huestack::kRunKinds) {
         const int tally = tallies[static_cast<int>(huestack::IndexOf(kind))];
@@ -166,23 +213,23 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
     PlayedGame played(seed);
     DroplingMain& game = played.game;
     if (demo) {
-        huestack::mnuFastDemo_Click(game);
-        for (int tick = 0; tick < 2'000'000 && game.Timer2.Enabled; ++tick) game.Timer2_Timer();
-        QVERIFY2(!game.Timer2.Enabled, "the demo never ended");
+        game.StartGame(huestack::GameMode::FastDemo);
+        for (int tick = 0; tick < 2'000'000 && game.State().Timer2.Enabled; ++tick) game.Timer2_Timer();
+        QVERIFY2(!game.State().Timer2.Enabled, "the demo never ended");
     } else {
-        game.mnuStart_Click();
-        for (int tick = 0; tick < 100'000 && game.Timer1.Enabled; ++tick) {
+        game.StartGame(huestack::GameMode::Player);
+        for (int tick = 0; tick < 100'000 && game.State().Timer1.Enabled; ++tick) {
             game.Command1_KeyPress(huestack::kKeyDrop);
             game.Timer1_Timer();
         }
-        QVERIFY2(!game.Timer1.Enabled, "the game never ended");
+        QVERIFY2(!game.State().Timer1.Enabled, "the game never ended");
     }
-    const MatchTalliesType& t = game.MatchTallies;
+    const MatchTalliesType& t = game.State().MatchTallies;
     QVERIFY2(!(t == MatchTalliesType{}),
              "the game removed no run, so the points column proves little");
 
     QWidget mainWindow;
-    auto* window = new BreakDown(game, &mainWindow);
+    auto* window = new BreakDown(game.State(), &mainWindow);
     qint64 sum = 0;
     for (std::size_t i = 0; i + 1 < kPointsNames.size(); ++i) {
         bool ok = false;
@@ -190,47 +237,47 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
         QVERIFY(ok);
     }
     const QString total = LabelOf(window, "lblTotalScore")->text();
-    QCOMPARE(total, QString::fromStdString(game.lblScore.Text()));
+    QCOMPARE(total, QString::fromStdString(game.State().lblScore.Text()));
     QCOMPARE(QString::number(sum), total);
 }
 
 void TestSubTotalsWindow::figuresDoNotFollowTheGameWhileOpen() {
     PlayedGame played(5);
     DroplingMain& game = played.game;
-    game.mnuStart_Click();
+    game.StartGame(huestack::GameMode::Player);
     for (int i = 0; i < 40; ++i) {
         game.Command1_KeyPress(huestack::kKeyDrop);
         game.Timer1_Timer();
     }
 
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QStringList atOpening = Figures(window);
-    QCOMPARE(atOpening.last(), QString::fromStdString(game.lblScore.Text()));
+    QCOMPARE(atOpening.last(), QString::fromStdString(game.State().lblScore.Text()));
 
-    const std::string scoreAtOpening = game.lblScore.Text();
-    for (int i = 0; i < 20 && game.Timer1.Enabled; ++i) {
+    const std::string scoreAtOpening = game.State().lblScore.Text();
+    for (int i = 0; i < 20 && game.State().Timer1.Enabled; ++i) {
         game.Command1_KeyPress(huestack::kKeyDrop);
         game.Timer1_Timer();
         QCoreApplication::processEvents();
     }
-    QVERIFY(game.lblScore.Text() != scoreAtOpening);
+    QVERIFY(game.State().lblScore.Text() != scoreAtOpening);
     QCOMPARE(Figures(window), atOpening);
 
     // Closed and opened again, it takes the figures of that moment.
     window->close();
     QTRY_VERIFY(WindowGone(window));
-    auto* reopened = new BreakDown(game, &mainWindow);
-    QCOMPARE(Figures(reopened).last(), QString::fromStdString(game.lblScore.Text()));
+    auto* reopened = new BreakDown(game.State(), &mainWindow);
+    QCOMPARE(Figures(reopened).last(), QString::fromStdString(game.State().lblScore.Text()));
     QVERIFY(Figures(reopened) != atOpening);
 }
 
 void TestSubTotalsWindow::windowLooksAsDesigned() {
     IdleGame idle;
     QWidget mainWindow;
-    auto* window = new BreakDown(idle.game, &mainWindow);
+    auto* window = new BreakDown(idle.game.State(), &mainWindow);
 
     QCOMPARE(window->windowTitle(), QString("Sub Totals"));
     QVERIFY(window->isWindow());
@@ -246,72 +293,98 @@ void TestSubTotalsWindow::windowLooksAsDesigned() {
     QCOMPARE(window->maximumSize(), QSize(348, 218));
 }
 
-void TestSubTotalsWindow::labelsStandWhereTheLayoutPutsThem() {
+void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
+    // Every tally a different number, so that a count shown on another
+    // kind's line shows up.
+    huestack::GameState game;
+    game.CurShape = 52;
+    for (const huestack::RunKind kind : huestack::kRunKinds) {
+        game.MatchTallies[kind] = static_cast<std::int16_t>(huestack::IndexOf(kind) + 1);
+    }
+    game.lblScore.SetText("26000");
+
+    QWidget mainWindow;
+    QPointer<QWidget> window = new BreakDown(game, &mainWindow);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QImage screen = window->grab().toImage();
+    QCOMPARE(screen.size(), window->size() * window->devicePixelRatio());
+    const std::vector<InkLine> lines = InkLines(screen);
+
+    // What the player reads, line by line from the top: the caption, the
+    // count, "=", the points.
+    struct Shown {
+        const char* caption;
+        const char* count;  // none on the total's line
+        const char* points;
+    };
+    const Shown expected[] = {
+        {"4 in a row diagonal : ", "1", "2000"},   {"3 in a row diagonal : ", "2", "2000"},
+        {"4 in a row horizontal : ", "3", "6000"}, {"3 in a row horizontal : ", "4", "4000"},
+        {"4 in a row vertical : ", "5", "10000"},  {"3 in a row vertical : ", "6", "1500"},
+        {"Total blocks dropped :", "50", "2500"},  {"Total Score :", nullptr, "26000"},
+    };
+    QCOMPARE(lines.size(), std::size(expected));
+
+    // The drawn pieces of each line, from the left, by the label each is
+    // drawn in.
+    std::vector<int> countCentres;
+    std::vector<int> equalsCentres;
+    std::vector<int> pointsCentres;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const InkLine& line = lines[k];
+        const Shown& want = expected[k];
+        const QString where = QString("line %1 (rows %2 to %3)").arg(k).arg(line.top).arg(line.bottom);
+        QStringList read;
+        std::vector<int> centres;
+        const QLabel* previous = nullptr;
+        for (const InkSpan& span : line.spans) {
+            const QPoint middle((span.left + span.right) / 2, (line.top + line.bottom) / 2);
+            const QPoint place = middle / window->devicePixelRatio();
+            const auto* label = qobject_cast<const QLabel*>(window->childAt(place));
+            QVERIFY2(label != nullptr, qPrintable(where + ": ink outside every label"));
+            // A caption's words are drawn apart; they are one label.
+            if (label == previous) continue;
+            previous = label;
+            read << label->text();
+            centres.push_back(middle.x());
+        }
+        QStringList wanted{want.caption};
+        if (want.count != nullptr) wanted << want.count;
+        wanted << "=" << want.points;
+        QVERIFY2(read == wanted, qPrintable(where + " reads " + read.join(" | ")));
+
+        // The counts, the equals signs and the points each stand centred in
+        // a column of their own, whatever their width.
+        if (want.count != nullptr) countCentres.push_back(centres[1]);
+        equalsCentres.push_back(centres[centres.size() - 2]);
+        pointsCentres.push_back(centres.back());
+        if (k > 0) QVERIFY2(line.top > lines[k - 1].bottom, qPrintable(where + " overlaps the line above"));
+    }
+    for (const std::vector<int>* column : {&countCentres, &equalsCentres, &pointsCentres}) {
+        const auto [low, high] = std::minmax_element(column->begin(), column->end());
+        QVERIFY2(*high - *low <= 2,
+                 qPrintable(QString("a column wanders from x %1 to %2").arg(*low).arg(*high)));
+    }
+    QVERIFY(countCentres.front() < equalsCentres.front());
+    QVERIFY(equalsCentres.front() < pointsCentres.front());
+}
+
+void TestSubTotalsWindow::labelsWearTheWindowsFonts() {
     IdleGame idle;
     QWidget mainWindow;
-    auto* window = new BreakDown(idle.game, &mainWindow);
-
-    struct Row {
-        const char* textName;
-        const char* text;
-        int textLeft;
-        int designedWidth;  // twips
-        int top;            // twips
-        const char* countName;
-        const char* equalsName;
-        const char* pointsName;
-    };
-    const Row rows[] = {
-        {"Label1", "4 in a row diagonal : ", 360, 2055, 240, "lblDiag4", "Label9", "lblDiag4P"},
-        {"Label2", "3 in a row diagonal : ", 360, 2055, 600, "lblDiag3", "Label14", "lblDiag3P"},
-        {"Label3", "4 in a row horizontal : ", 240, 2190, 960, "lblHoriz4", "Label13", "lblHoriz4P"},
-        {"Label4", "3 in a row horizontal : ", 240, 2190, 1320, "lblHoriz3", "Label12", "lblHoriz3P"},
-        {"Label5", "4 in a row vertical : ", 480, 1965, 1680, "lblVert4", "Label11", "lblVert4P"},
-        {"Label6", "3 in a row vertical : ", 480, 1965, 2040, "lblVert3", "Label10", "lblVert3P"},
-        {"Label20", "Total blocks dropped :", 120, 2235, 2400, "lblDropped", "Label22", "lblDroppedP"},
-        {"Label7", "Total Score :", 1080, 1290, 2760, nullptr, "Label24", "lblTotalScore"},
-    };
-
-    auto checkFont = [](QLabel* label, double points) {
+    auto* window = new BreakDown(idle.game.State(), &mainWindow);
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel* label : labels) {
+        const QString name = label->objectName();
         QCOMPARE(label->font().family(), QString("Times New Roman"));
-        QVERIFY(label->font().bold());
-        QCOMPARE(label->font().pointSizeF(), points);
-        QVERIFY(label->autoFillBackground());
+        QVERIFY2(label->font().bold(), qPrintable(name));
+        QCOMPARE(label->font().pointSizeF(), label->text() == "=" ? 15.75 : 12.0);
+        QVERIFY2(label->autoFillBackground(), qPrintable(name));
         QCOMPARE(label->textFormat(), Qt::PlainText);
-    };
-
-    for (const Row& row : rows) {
-        const int top = row.top / 15;
-        QLabel* text = LabelOf(window, row.textName);
-        QCOMPARE(text->text(), QString(row.text));
-        checkFont(text, 12.0);
-        QCOMPARE(text->pos(), QPoint(row.textLeft / 15, top));
-        // Sized to its text: with the stand-in font it comes out close to the
-        // width the window was designed with.
-        QVERIFY2(qAbs(text->width() - row.designedWidth / 15) <= row.designedWidth / 15 / 12,
-                 qPrintable(QString("%1 is %2 wide").arg(row.textName).arg(text->width())));
-        QVERIFY2(qAbs(text->height() - 285 / 15) <= 2,
-                 qPrintable(QString("%1 is %2 high").arg(row.textName).arg(text->height())));
-
-        if (row.countName != nullptr) {
-            QLabel* count = LabelOf(window, row.countName);
-            checkFont(count, 12.0);
-            QCOMPARE(count->geometry(), QRect(168, top, 46, 19));
-            QCOMPARE(count->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-            QCOMPARE(count->frameShape(), QFrame::NoFrame);
-        }
-        QLabel* equals = LabelOf(window, row.equalsName);
-        QCOMPARE(equals->text(), QString("="));
-        checkFont(equals, 15.75);
-        QCOMPARE(equals->geometry(), QRect(224, top, 12, 24));
-
-        QLabel* points = LabelOf(window, row.pointsName);
-        checkFont(points, 12.0);
-        QCOMPARE(points->geometry(), QRect(248, top, 86, 19));
-        QCOMPARE(points->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-        QCOMPARE(points->frameShape(), QFrame::NoFrame);
+        QCOMPARE(label->frameShape(), QFrame::NoFrame);
     }
-    QCOMPARE(window->findChildren<QLabel*>().size(), 8 + 7 + 8 + 8);
 }
 
 void TestSubTotalsWindow::clickOutsideTheLabelsCloses() {
@@ -321,7 +394,7 @@ void TestSubTotalsWindow::clickOutsideTheLabelsCloses() {
     // between two lines, the right margin and the bottom.
     const QPoint places[] = {{2, 2}, {12, 20}, {100, 37}, {344, 100}, {100, 216}};
     for (const QPoint& place : places) {
-        QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+        QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->childAt(place), nullptr);
@@ -342,7 +415,7 @@ void TestSubTotalsWindow::clickOnALabelKeepsItOpen() {
     QFETCH(QString, name);
     IdleGame idle;
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -358,7 +431,7 @@ void TestSubTotalsWindow::clickOnALabelKeepsItOpen() {
 void TestSubTotalsWindow::escapeClosesAndOtherKeysDoNothing() {
     IdleGame idle;
     QWidget mainWindow;
-    QPointer<QWidget> window = new BreakDown(idle.game, &mainWindow);
+    QPointer<QWidget> window = new BreakDown(idle.game.State(), &mainWindow);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 

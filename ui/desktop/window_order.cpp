@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -18,6 +19,10 @@ namespace huestack::ui {
 
 namespace {
 
+// Each time the game answers the window manager (QT_LOGGING_RULES=
+// "huestack.keyboard=true" shows them): which manager makes which move.
+Q_LOGGING_CATEGORY(lcKeyboard, "huestack.keyboard", QtWarningMsg)
+
 // A window or a box of the game: a top-level window or dialog, not a menu,
 // a tooltip or any other popup.
 bool IsGameWindow(const QWidget* widget) {
@@ -26,19 +31,62 @@ bool IsGameWindow(const QWidget* widget) {
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// The window of `window`, when it is one of the game's windows or boxes.
+QWidget* GameWindowOf(const QWindow* window) {
+    if (window == nullptr) return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window && IsGameWindow(widget)) return widget;
+    }
+    return nullptr;
+}
+
+// `object` is `box` or lies inside it (a button, its shortcut, a popup of
+// its text field).
+bool InsideOf(const QObject* object, const QWidget* box) {
+    for (; object != nullptr; object = object->parent()) {
+        if (object == box || object == box->windowHandle()) return true;
+    }
+    return false;
+}
+
+// What the player does with the keyboard and the mouse, and the manager's
+// close button.
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Watches every window of the application: keeps Qt's own order of the
-// game's windows, and gives the keyboard to the top window whenever one of
-// them closes.
+// game's windows, gives the keyboard to the top window whenever one of
+// them closes, and keeps what the game opens by itself while the player is
+// in another program from taking the keyboard.
 //
 // The window manager makes a choice of its own when a window closes: it
-// gives the keyboard back to a window it gave it to before. Its choice can
-// come after the game's, and then wins: the game asks with the time of the
+// gives the keyboard back to a window it gave it to before. Its choice comes
+// after the game's, and would win: the game asks with the time of the
 // player's key or click, and the X server turns down a request for the
-// keyboard that is older than the last change of it, which xfwm4 makes with
-// a fresh time. So for a moment after a closing, a window other than the top
-// one that gets the keyboard is answered with the top window's request once
-// more; it carries the time of the news of the manager's choice, which is
-// later than the choice.
+// keyboard that is older than the last change of it, which the manager makes
+// with a fresh time. So for a moment after a closing, each time a window
+// other than the top one gets the keyboard, the top window asks for it
+// again; that request carries the time of the news of the manager's choice,
+// which is later than the choice.
 class KeyboardKeeper final : public QObject {
 public:
     static KeyboardKeeper* Instance() { return instance_; }
@@ -59,8 +107,26 @@ public:
         return found == order_.end() ? -1 : static_cast<long>(found - order_.begin());
     }
 
+    // The player is in another program: no window of the game has the
+    // keyboard. Until the game has once had it, it has just been launched,
+    // and its first window takes the keyboard as the player expects.
+    bool InBackground() const {
+        return everActive_ && QGuiApplication::applicationState() != Qt::ApplicationActive;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (awayBox_ && IsInput(type) && !InsideOf(watched, awayBox_) &&
+            (event->spontaneous() || type == QEvent::Shortcut || type == QEvent::ShortcutOverride)) {
+            // The box is modal: nothing else of the game takes the player's
+            // keys or clicks while it is open.
+            event->ignore();
+            return true;
+        }
+        if (type == QEvent::Show && watched->isWindowType()) {
+            ShowingNative(*static_cast<QWindow*>(watched));
+            return false;
+        }
         if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
             return false;
         }
@@ -68,20 +134,33 @@ public:
         if (!IsGameWindow(window)) return false;
         switch (type) {
         case QEvent::Hide:
+            if (window == awayBox_) {
+                if (QWindow* native = window->windowHandle()) native->setModality(window->windowModality());
+                awayBox_ = nullptr;
+            }
             // A window that the manager hides (minimised) leaves the keyboard
             // to the manager; so does a game that is not in use.
             if (!event->spontaneous() &&
                 QGuiApplication::applicationState() == Qt::ApplicationActive) {
                 afterClosing_.start();
-                answersLeft_ = kAnswers;
                 GiveKeyboardToTopLater();
             }
             break;
         case QEvent::WindowActivate:
+            everActive_ = true;
+            if (awayBox_ && window != awayBox_) {
+                // The player has come back to the game, to a window under
+                // the box: the box takes the keyboard, as a modal box does.
+                QPointer<QWidget> box = awayBox_;
+                QMetaObject::invokeMethod(
+                    this, [box] { if (box) BringUp(box); }, Qt::QueuedConnection);
+                break;
+            }
             MoveToTop(window);
-            if (answersLeft_ > 0 && afterClosing_.isValid() &&
-                afterClosing_.elapsed() < kAnswerMs && window != TopGameWindow()) {
-                --answersLeft_;
+            if (afterClosing_.isValid() && afterClosing_.elapsed() < kAnswerMs &&
+                window != TopGameWindow()) {
+                qCDebug(lcKeyboard) << "after a closing the manager activated" << window->windowTitle()
+                                    << afterClosing_.elapsed() << "ms on";
                 GiveKeyboardToTopLater();
             }
             break;
@@ -93,15 +172,52 @@ public:
     }
 
 private:
-    // How long after a closing, and how many times, the manager's own choice
-    // is answered; more would fight a player who moves the keyboard himself
-    // (a click on another window reaches the manager's stacking a moment
-    // after the keyboard, and would be taken back).
+    // How long after a closing the manager's own choice is answered. Every
+    // manager the tests run under makes it after the game's, 15 to 180 ms
+    // after the closing on a loaded machine. Longer would fight a player
+    // who moves the keyboard himself (a click on another window reaches the
+    // manager's stacking a moment after the keyboard, and would be taken
+    // back).
     static constexpr qint64 kAnswerMs = 1000;
-    static constexpr int kAnswers = 2;
 
     explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
     ~KeyboardKeeper() override { instance_ = nullptr; }
+
+    // A native window of the game is about to be mapped. While the player is
+    // in another program it is mapped with a user time of 0, so that the
+    // window manager gives it no keyboard and keeps it under that program,
+    // and it asks for the player's attention instead. Qt asks the manager to
+    // activate a modal box as soon as it is mapped, with the time of the
+    // game's latest news from the X server, which no manager's guard against
+    // stolen keyboards turns down: such a box is mapped as an ordinary one,
+    // and the keeper holds the rest of the game back until it closes.
+    void ShowingNative(QWindow& native) {
+        QWidget* window = GameWindowOf(&native);
+        if (window == nullptr) return;
+        const bool away = InBackground();
+        native.setProperty("_q_showWithoutActivating", away);
+        if (!away) return;
+        qCDebug(lcKeyboard) << window->windowTitle() << "comes up while the player is in another program";
+        if (native.modality() != Qt::NonModal) {
+            native.setModality(Qt::NonModal);
+            awayBox_ = window;
+        }
+        // Managers stack a window they have just mapped on top whatever its
+        // user time, openbox the window and xfwm4 the box with the window
+        // it belongs to: the game's windows go back under the program the
+        // player is in, after the map that raised them. Each goes to the
+        // bottom, the top one last, so that they keep their order, and a
+        // box goes no lower than the window it belongs to.
+        QPointer<QWidget> shown = window;
+        QMetaObject::invokeMethod(
+            this,
+            [shown] {
+                if (!shown) return;
+                for (QWidget* w : GameWindowsBottomToTop()) w->lower();
+                QApplication::alert(shown);
+            },
+            Qt::QueuedConnection);
+    }
 
     // Once the closing has run to its end: a box that closes inside a
     // handler is often followed by windows that the same handler opens (game
@@ -121,8 +237,10 @@ private:
     static inline KeyboardKeeper* instance_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
     QElapsedTimer afterClosing_;
-    int answersLeft_ = 0;
     bool pending_ = false;
+    bool everActive_ = false;
+    // The modal box that came up while the player was in another program.
+    QPointer<QWidget> awayBox_;
 };
 
 // Qt's own order: the windows the keeper saw come up, in that order, after
@@ -136,34 +254,32 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 }
 
 // Keeps `window` over `shownBefore` while the window manager is still
-// bringing `shownBefore` up: brings `window` up again once `shownBefore` is
-// first exposed, when the manager activates `shownBefore` (which raises it),
-// and when the screen's stacking shows `shownBefore` over it, each a few
-// times at most. Goes when either window goes, and after a few seconds.
+// bringing `shownBefore` up. A window that has just been created asks to be
+// activated only once the X server has mapped it: at game over High
+// Scores' request reaches the manager after Sub Totals', and the manager
+// raises it over Sub Totals. The game answers with Sub Totals (under all
+// five managers the tests run under, 20 to 140 ms after Sub Totals came up
+// on a loaded machine). openbox and GNOME Shell also stack High Scores over
+// Sub Totals as they map it, and are answered the same way when the
+// screen's stacking changes. Goes when either window goes, and after a
+// few seconds.
 class KeepOver final : public QObject {
 public:
     KeepOver(QWidget& shownBefore, QWidget* window)
         : QObject(&shownBefore), shownBefore_(&shownBefore), window_(window) {
+        setObjectName("keep-over");
+        since_.start();
+        if (window != nullptr) connect(window, &QObject::destroyed, this, &QObject::deleteLater);
         shownBefore.installEventFilter(this);
-        if (QWindow* native = shownBefore.windowHandle()) {
-            native_ = native;
-            exposed_ = native->isExposed();
-            native->installEventFilter(this);
-        }
-        auto* check = new QTimer(this);
-        connect(check, &QTimer::timeout, this, [this] { BringUpWhenUnder(); });
-        check->start(kCheckMs);
+        OnScreenStackingChange(*this, [this] { BringUpWhenUnder(); });
         QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool firstExposure = watched == native_ && event->type() == QEvent::Expose &&
-                                   !exposed_ && native_ != nullptr && native_->isExposed();
-        const bool activated = watched == shownBefore_ &&
-                               event->type() == QEvent::WindowActivate && activationsLeft_ > 0;
-        if (firstExposure) exposed_ = true;
-        if (activated) --activationsLeft_;
-        if (firstExposure || activated) {
+        if (watched == shownBefore_ && event->type() == QEvent::WindowActivate) {
+            qCDebug(lcKeyboard) << "the manager activated" << shownBefore_->windowTitle()
+                                << "over" << (window_ ? window_->windowTitle() : QString())
+                                << since_.elapsed() << "ms on";
             // After the other window's own activation has gone out.
             QPointer<QWidget> window = window_;
             QMetaObject::invokeMethod(
@@ -173,37 +289,40 @@ public:
     }
 
 private:
+    // How long a new window may take to come up: over twenty times the
+    // longest measured, for a machine more loaded still.
     static constexpr int kWatchMs = 3000;
-    static constexpr int kCheckMs = 250;
 
-    // A manager that is slow, or that raises a new window a while after it
-    // has mapped it, can leave `shownBefore` on top whatever came first.
     void BringUpWhenUnder() {
-        if (!window_ || !shownBefore_ || !window_->isVisible() || raisesLeft_ == 0) return;
+        if (!window_ || !shownBefore_ || !window_->isVisible()) return;
         const std::vector<QWidget*> order = GameWindowsBottomToTop();
         const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w); };
         const auto before = at(shownBefore_);
         if (before == order.end() || at(window_) == order.end() || before < at(window_)) return;
-        --raisesLeft_;
+        qCDebug(lcKeyboard) << "the manager stacked" << shownBefore_->windowTitle() << "over"
+                            << window_->windowTitle() << since_.elapsed() << "ms on";
         BringUp(window_);
     }
 
     QPointer<QWidget> shownBefore_;
-    QPointer<QWindow> native_;
     QPointer<QWidget> window_;
-    bool exposed_ = false;
-    int activationsLeft_ = 2;
-    int raisesLeft_ = 3;
+    QElapsedTimer since_;
 };
 
 }  // namespace
 
 void BringUp(QWidget* window) {
     if (window == nullptr) return;
+    KeyboardKeeper* keeper = KeyboardKeeper::Instance();
+    if (keeper != nullptr && keeper->InBackground()) {
+        // Shown where the manager puts it, under the program the player is in.
+        window->show();
+        return;
+    }
     window->show();
     window->raise();
     window->activateWindow();
-    if (KeyboardKeeper* keeper = KeyboardKeeper::Instance()) keeper->MoveToTop(window);
+    if (keeper != nullptr) keeper->MoveToTop(window);
 }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {

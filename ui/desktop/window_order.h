@@ -9,18 +9,20 @@ class QWidget;
 
 namespace huestack::ui {
 
-// Shows, raises and activates `window`.
+// Shows, raises and activates `window`. While the player is in another
+// program (the game has had the keyboard and no window of it has it now) it
+// only shows it, under that program and without the keyboard, asking for the
+// player's attention; so does every window and box the game opens then.
 void BringUp(QWidget* window);
 
-// BringUp(window), and again in the next few seconds (a few times at most)
-// whenever the window manager brings `shownBefore` up over it: when
-// `shownBefore` is first exposed, when the manager activates it, and when the
-// screen's stacking shows it on top of `window`. A window that has just been
-// created is mapped, and asks to be activated, only when the X server has
-// answered: its activation arrives at the window manager after any window
-// brought up in the meantime, and the manager raises it over that one; on a
-// loaded machine that can come late. Nothing happens when either window has
-// gone by then.
+// BringUp(window), and again in the next few seconds whenever the window
+// manager brings `shownBefore` up over it: when the manager activates
+// `shownBefore`, and when the screen's stacking shows it on top of `window`.
+// A window that has just been created is mapped, and asks to be activated,
+// only when the X server has answered: its activation arrives at the window
+// manager after any window brought up in the meantime, and the manager
+// raises it over that one. Nothing happens when either window has gone by
+// then.
 void BringUpOver(QWidget* window, QWidget* shownBefore);
 
 // The game's windows and boxes that are shown and not minimised, bottom to
@@ -39,7 +41,11 @@ QWidget* TopGameWindow();
 // has the keyboard, the keyboard goes to the game's window that is now on
 // top, never to one underneath, whatever the window manager would choose
 // (it gives the keyboard back to the window it last gave it to, which at
-// game over is the main window under High Scores). For the whole
+// game over is the main window under High Scores). And while the player is
+// in another program, nothing the game opens takes the keyboard or comes
+// over that program (see BringUp); a box opened then stays modal: the rest
+// of the game takes no key or click until it closes, and the first window of
+// the game the player comes back to hands the keyboard to it. For the whole
 // application; a second call changes nothing.
 void KeepKeyboardOnTop();
 

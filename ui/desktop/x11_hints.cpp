@@ -1,14 +1,19 @@
 #include "ui/desktop/x11_hints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QObject>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace huestack::ui {
@@ -61,6 +66,91 @@ void WriteProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                         static_cast<std::uint32_t>(items.size()), items.data());
     xcb_flush(connection);
 }
+
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    return tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The native window of a window that has one, without making one.
+xcb_window_t NativeOf(const QWidget& window) {
+    return window.testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(window.winId())
+                                                       : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Waits for the notice of one property change on one window, among the
+// events Qt takes from the server, and hands over its time.
+class ServerTimeAnswer final : public QObject, public QAbstractNativeEventFilter {
+public:
+    ServerTimeAnswer(QWidget& window, xcb_window_t native, xcb_atom_t property,
+                     std::function<void(std::uint32_t)> answer)
+        : QObject(&window), native_(native), property_(property), answer_(std::move(answer)) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~ServerTimeAnswer() override {
+        if (qApp != nullptr) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (answer_ == nullptr || eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notice->window != native_ || notice->atom != property_) return false;
+        const std::function<void(std::uint32_t)> answer = std::move(answer_);
+        answer_ = nullptr;
+        deleteLater();
+        answer(notice->time);
+        return false;
+    }
+
+private:
+    xcb_window_t native_;
+    xcb_atom_t property_;
+    std::function<void(std::uint32_t)> answer_;
+};
+
+// Reads the X server's events before Qt does, for the root window's new
+// stacking; lives as a child of the caller's context.
+class StackingWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    StackingWatch(QObject& context, xcb_connection_t* connection, xcb_window_t root,
+                  std::function<void()> changed)
+        : QObject(&context),
+          root_(root),
+          stacking_(Atom(connection, "_NET_CLIENT_LIST_STACKING")),
+          changed_(std::move(changed)) {
+        // Qt listens to the root's properties already; asking again keeps
+        // whatever else it listens to.
+        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr));
+        const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
+                                   XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+        qApp->installNativeEventFilter(this);
+    }
+    ~StackingWatch() override {
+        if (qApp != nullptr) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == root_ && property->atom == stacking_) {
+            QMetaObject::invokeMethod(this, [this] { changed_(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    xcb_window_t root_;
+    xcb_atom_t stacking_;
+    std::function<void()> changed_;
+};
 
 }  // namespace
 
@@ -122,6 +212,86 @@ std::vector<WId> ScreenStacking(WId anyWindow) {
         }
     }
     return std::vector<WId>(windows.begin(), windows.end());
+}
+
+void DropWindowType(QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+    if (type == XCB_ATOM_NONE) return;
+    xcb_delete_property(connection, static_cast<xcb_window_t>(window.winId()), type);
+    xcb_flush(connection);
+}
+
+bool ManagerEnlarged(const QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    const xcb_window_t native = NativeOf(window);
+    if (connection == nullptr || native == XCB_WINDOW_NONE) return false;
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    if (state == XCB_ATOM_NONE) return false;
+    const std::vector<std::uint32_t> states = ReadProperty(connection, native, state, XCB_ATOM_ATOM);
+    if (states.empty()) return false;
+    for (const char* name :
+         {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t enlarged = Atom(connection, name);
+        for (std::uint32_t atom : states) {
+            if (enlarged != XCB_ATOM_NONE && atom == enlarged) return true;
+        }
+    }
+    return false;
+}
+
+void AskNormalState(QWidget& window) {
+    xcb_connection_t* connection = Connection();
+    const xcb_window_t native = NativeOf(window);
+    if (connection == nullptr || native == XCB_WINDOW_NONE) return;
+    const xcb_window_t root = RootOf(connection, native);
+    const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    if (root == XCB_WINDOW_NONE || state == XCB_ATOM_NONE) return;
+
+    constexpr std::uint32_t kRemove = 0;
+    constexpr std::uint32_t kFromAnApplication = 1;
+    auto ask = [&](xcb_atom_t first, xcb_atom_t second) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = native;
+        message.type = state;
+        message.data.data32[0] = kRemove;
+        message.data.data32[1] = first;
+        message.data.data32[2] = second;
+        message.data.data32[3] = kFromAnApplication;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    };
+    ask(Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"), Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    ask(Atom(connection, "_NET_WM_STATE_FULLSCREEN"), XCB_ATOM_NONE);
+    xcb_flush(connection);
+}
+
+bool AskServerTime(QWidget& window, std::function<void(std::uint32_t)> answer) {
+    xcb_connection_t* connection = Connection();
+    const xcb_window_t native = NativeOf(window);
+    if (connection == nullptr || native == XCB_WINDOW_NONE || answer == nullptr) return false;
+    const xcb_atom_t property = Atom(connection, "_HUESTACK_SERVER_TIME");
+    if (property == XCB_ATOM_NONE) return false;
+    new ServerTimeAnswer(window, native, property, std::move(answer));
+    // Appending nothing changes nothing but still makes the server send its
+    // notice, stamped with its time (as ICCCM suggests for finding the time).
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, native, property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+    return true;
+}
+
+void OnScreenStackingChange(QObject& context, std::function<void()> changed) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) return;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (screen.rem == 0) return;
+    new StackingWatch(context, connection, screen.data->root, std::move(changed));
 }
 
 }  // namespace huestack::ui

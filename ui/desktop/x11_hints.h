@@ -9,8 +9,11 @@
 
 #include <QtGui/qwindowdefs.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace huestack::ui {
@@ -44,5 +47,34 @@ void SetSkipTaskbar(QWidget& window);
 // writes it only once it has restacked a window) is read from its list of
 // windows, which is in the order they were mapped. Empty off X11.
 std::vector<WId> ScreenStacking(WId anyWindow);
+
+// Takes _NET_WM_WINDOW_TYPE off a window that is not mapped yet. A window
+// with no type and no owner is a normal window to every manager, but KWin
+// honours the Motif move and resize functions only for windows that give no
+// type: with one, it lets the player drag any window that may not move.
+void DropWindowType(QWidget& window);
+
+// True when the window manager has the window maximised (either way) or full
+// screen, as the X server holds its _NET_WM_STATE now: Qt misses a state
+// that the manager puts back while Qt is still taking it away.
+bool ManagerEnlarged(const QWidget& window);
+
+// Asks the window manager to take the window out of the maximised and full
+// screen states, whatever Qt believes the window's state to be.
+void AskNormalState(QWidget& window);
+
+// Asks the X server for its time now through a property of the window, and
+// calls `answer` with it once the server's notice arrives. The X server
+// sends events in order, so every key event stamped no later than that time
+// was pressed before the question was asked. Returns false, and never calls
+// `answer`, off X11 or when the window has no native window; `answer` is
+// dropped with the window.
+bool AskServerTime(QWidget& window, std::function<void(std::uint32_t)> answer);
+
+// Calls `changed`, once the event that tells it has been handled, whenever
+// the window manager writes a new stacking of the screen's windows
+// (_NET_CLIENT_LIST_STACKING), for as long as `context` lives. Off X11,
+// never.
+void OnScreenStackingChange(QObject& context, std::function<void()> changed);
 
 }  // namespace huestack::ui

@@ -1,7 +1,5 @@
 #include "ui/windows/dropling_main_window.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,22 +15,19 @@
 #include "ui/desktop/icon_names.h"
 #include "ui/desktop/window_order.h"
 #include "ui/desktop/x11_hints.h"
-#include "ui/windows/before_each_box.h"
 #include "ui/windows/colour_picture.h"
 #include "ui/windows/frame_shape.h"
 #include "ui/windows/game_icon.h"
+#include "ui/windows/high_scores_window.h"
+#include "ui/windows/how_to_play_window.h"
 #include "ui/windows/key_button.h"
-#include "ui/windows/main_window_link.h"
+#include "ui/windows/secondary_window.h"
+#include "ui/windows/sub_totals_window.h"
 #include "ui/windows/system_colours.h"
 #include "ui/windows/twips.h"
 #include "ui/windows/value_label.h"
 #include "ui/windows/well_view.h"
 
-#include "scores/high_score_book.h"
-#include "scores/score_folder.h"
-#include "ui/windows/high_scores_window.h"
-#include "ui/windows/how_to_play_window.h"
-#include "ui/windows/sub_totals_window.h"
 
 namespace huestack::ui {
 
@@ -53,7 +48,7 @@ struct CaptionPlace {
 
 struct ValuePlace {
     const char* name;
-    NumberCaption DroplingMain::*caption;
+    NumberCaption GameState::*caption;
     int top;
 };
 
@@ -66,11 +61,11 @@ constexpr CaptionPlace kCaptions[] = {
     {"Label5", "4 in a Row", 3240, 3360},
 };
 constexpr ValuePlace kValues[] = {
-    {"lblScore", &DroplingMain::lblScore, 360},
-    {"lblLevel", &DroplingMain::lblLevel, 1200},
-    {"lblHighScore", &DroplingMain::lblHighScore, 2040},
-    {"lbl3InARow", &DroplingMain::lbl3InARow, 2880},
-    {"lbl4InARow", &DroplingMain::lbl4InARow, 3720},
+    {"lblScore", &GameState::lblScore, 360},
+    {"lblLevel", &GameState::lblLevel, 1200},
+    {"lblHighScore", &GameState::lblHighScore, 2040},
+    {"lbl3InARow", &GameState::lbl3InARow, 2880},
+    {"lbl4InARow", &GameState::lbl4InARow, 3720},
 };
 inline constexpr int kValueLeft = 3000;
 inline constexpr int kValueWidth = 1575;
@@ -101,30 +96,57 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
 
 }  // namespace
 
-std::filesystem::path DefaultScoreFile() {
-    // With no home known anywhere the path stays empty, and the book tells
-    // the player once that the table cannot be kept. No text of Qt's comes
-    // between the folder and the system: a name that is not UTF-8 would come
-    // back from it as another name.
-    const auto folder = DataFolder(ThisProcessHomeSources(), QCoreApplication::applicationName().toStdString());
-    if (!folder) return {};
-    return *folder / kHighScoreFileName;
+// --- How each secondary window is made ------------------------------------
+// First in the file: a window's Make must come before the first place that
+// opens the window.
+
+template <class Window>
+Window* DroplingMainWindow::Open() const {
+    // Each belongs to this window until it has gone.
+    return findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+template <class Window>
+Window* DroplingMainWindow::OpenOrMake() {
+    if (Window* open = Open<Window>()) return open;
+    Window* made = Make<Window>();
+    // Whatever the window did to the game shows once it has gone.
+    connect(made, &QObject::destroyed, this, [this] { Refresh(); });
+    return made;
+}
+
+template <>
+Dropling2* DroplingMainWindow::Make<Dropling2>() {
+    // The table's window tells the best score (at load, and 0 when it clears
+    // the table); the game shows it.
+    return new Dropling2(book_, *this, [this](std::int32_t best) { ShowBestScore(best); }, this);
+}
+
+template <>
+BreakDown* DroplingMainWindow::Make<BreakDown>() {
+    return new BreakDown(game_.State(), this);
+}
+
+template <>
+Dropling4* DroplingMainWindow::Make<Dropling4>() {
+    return new Dropling4(this);
+}
+
+// --- The window ------------------------------------------------------------
 
 DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* parent)
     : QMainWindow(parent),
-      boxes_(parts.boxes),
-      book_(parts.book),
+      qtBoxes_(this),
+      boxes_(parts.boxesInstead != nullptr ? *parts.boxesInstead : qtBoxes_),
+      gameOverWindows_(parts.windowsInstead != nullptr ? *parts.windowsInstead : *this),
+      book_(parts.scoreFile, *this, parts.lockPatience),
       game_(GamePorts{.random = parts.random,
-                      .dialogs = parts.boxes,
-                      .windows = parts.windows,
+                      .dialogs = *this,
+                      .windows = gameOverWindows_,
                       .program = parts.program,
-                      .highScores = parts.book,
+                      .highScores = book_,
                       .placement = parts.placement}) {
     setObjectName("DroplingMain");
-    // From here on the boxes go over this window and refresh it first, and
-    // game over opens this window's High Scores and Sub Totals.
-    parts.link.Link(*this);
 
     timer1_.setTimerType(Qt::PreciseTimer);
     timer2_.setTimerType(Qt::PreciseTimer);
@@ -143,10 +165,10 @@ DroplingMainWindow::DroplingMainWindow(const MainWindowParts& parts, QWidget* pa
 
 DroplingMainWindow::~DroplingMainWindow() {
     // The secondary windows go first: they hold references to the game and
-    // tell this window when they close.
-    delete highScoresWindow_.data();
-    delete subTotalsWindow_.data();
-    delete howToPlayWindow_.data();
+    // the table, and tell this window when they close.
+    for (SecondaryWindow* window : findChildren<SecondaryWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete window;
+    }
 }
 
 void DroplingMainWindow::BuildWindow() {
@@ -179,7 +201,7 @@ void DroplingMainWindow::BuildWindow() {
 void DroplingMainWindow::BuildControls(QWidget* client) {
     // The well paints its blocks and its frame Shape1 itself; the frame of
     // the picture lies over the picture.
-    well_ = new WellView(game_, client);
+    well_ = new WellView(game_.State(), client);
     well_->setObjectName("Shape");
     well_->setGeometry(PxRect(0, 0, 2895, 5775));
 
@@ -205,7 +227,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         label->setObjectName(value.name);
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
-        const NumberCaption& number = game_.*(value.caption);
+        const NumberCaption& number = game_.State().*(value.caption);
         label->setText(QString::fromStdString(number.Text()));
         counters_.push_back({&number, label, number.Text()});
     }
@@ -220,8 +242,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
 
 void DroplingMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    auto addCommand = [this](QWidget* menu, const char* name, const char* caption,
-                             void (DroplingMainWindow::*handler)()) {
+    auto addCommand = [this](QWidget* menu, const char* name, const char* caption, auto handler) {
         auto* action = new QAction(QString::fromLatin1(caption), this);
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, handler);
@@ -260,7 +281,9 @@ void DroplingMainWindow::Refresh() {
     // cannot be read at start-up); there is nothing to show yet.
     if (well_ == nullptr) return;
     RefreshLabels();
-    if (mnuPause_->isVisible() != game_.mnuPause.Visible) mnuPause_->setVisible(game_.mnuPause.Visible);
+    if (mnuPause_->isVisible() != game_.State().mnuPause.Visible) {
+        mnuPause_->setVisible(game_.State().mnuPause.Visible);
+    }
     well_->Refresh();
     MirrorTimers();
 }
@@ -275,13 +298,13 @@ void DroplingMainWindow::RefreshLabels() {
 }
 
 void DroplingMainWindow::ShowBestScore(std::int32_t best) {
-    game_.lblHighScore.SetValue(best);
+    game_.ShowBestScore(best);
     Refresh();
 }
 
 void DroplingMainWindow::MirrorTimers() {
-    MirrorTimer(timer1_, game_.Timer1);
-    MirrorTimer(timer2_, game_.Timer2);
+    MirrorTimer(timer1_, game_.State().Timer1);
+    MirrorTimer(timer2_, game_.State().Timer2);
 }
 
 // --- The window's events ---------------------------------------------------
@@ -320,7 +343,7 @@ void DroplingMainWindow::mnuHowToPlay_Click() { ShowHowToPlay(); }
 
 void DroplingMainWindow::mnuAbout_Click() {
     // The game goes on behind the box: its timers are left as they are.
-    boxes_.ShowMessage(kAboutText, kAboutTitle);
+    ShowMessage(kAboutText, kAboutTitle);
     Refresh();
 }
 
@@ -345,49 +368,37 @@ void DroplingMainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// --- The boxes -------------------------------------------------------------
+
+void DroplingMainWindow::ShowMessage(std::string_view text, std::string_view title) {
+    Refresh();
+    boxes_.ShowMessage(text, title);
+}
+
+bool DroplingMainWindow::AskYesNo(std::string_view text, std::string_view title) {
+    Refresh();
+    return boxes_.AskYesNo(text, title);
+}
+
+std::string DroplingMainWindow::AskText(std::string_view prompt, std::string_view title,
+                                        std::string_view defaultText) {
+    Refresh();
+    return boxes_.AskText(prompt, title, defaultText);
+}
+
 // --- The secondary windows -------------------------------------------------
 
-namespace {
+QWidget* DroplingMainWindow::HighScoresWindow() const { return Open<Dropling2>(); }
+QWidget* DroplingMainWindow::SubTotalsWindow() const { return Open<BreakDown>(); }
+QWidget* DroplingMainWindow::HowToPlayWindow() const { return Open<Dropling4>(); }
 
-// A window of its own that goes when it is closed and belongs to the main
-// window, so that it never outlives the game it shows.
-void MakeSecondary(QWidget* window) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (!window->isWindow()) window->setWindowFlag(Qt::Window, true);
-}
-
-}  // namespace
-
-void DroplingMainWindow::ShowHighScores() {
-    if (!highScoresWindow_) {
-        // The table's window tells the best score (at load, and 0 when it
-        // clears the table); this window writes it into the game.
-        auto* window = new Dropling2(book_, boxes_,
-                                     [this](std::int32_t best) { ShowBestScore(best); }, this);
-        MakeSecondary(window);
-        connect(window, &QObject::destroyed, this, [this] { Refresh(); });
-        highScoresWindow_ = window;
-    }
-    BringUp(highScoresWindow_);
-}
+void DroplingMainWindow::ShowHighScores() { BringUp(OpenOrMake<Dropling2>()); }
 
 void DroplingMainWindow::ShowSubTotals() {
-    if (!subTotalsWindow_) {
-        auto* window = new BreakDown(game_, this);
-        MakeSecondary(window);
-        subTotalsWindow_ = window;
-    }
     // At game over it is shown second and comes out on top of High Scores.
-    BringUpOver(subTotalsWindow_, highScoresWindow_);
+    BringUpOver(OpenOrMake<BreakDown>(), Open<Dropling2>());
 }
 
-void DroplingMainWindow::ShowHowToPlay() {
-    if (!howToPlayWindow_) {
-        auto* window = new Dropling4(this);
-        MakeSecondary(window);
-        howToPlayWindow_ = window;
-    }
-    BringUp(howToPlayWindow_);
-}
+void DroplingMainWindow::ShowHowToPlay() { BringUp(OpenOrMake<Dropling4>()); }
 
 }  // namespace huestack::ui

@@ -1,54 +1,55 @@
 #pragma once
 // DroplingMain on screen: the well, the counters, the colour picture, the
 // key button Command1, the menus and the two timers. It owns the game and
-// turns every event into the game's handler, then shows what changed.
+// turns every event into the game's handler, then shows what changed; the
+// game's boxes and game over's windows go through it.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include "game/dropling_main.h"
 #include "game/ports.h"
+#include "scores/high_score_book.h"
+#include "ui/windows/qt_dialogs.h"
 
 class QAction;
 class QLabel;
 class QPushButton;
 
-namespace huestack {
-class HighScoreBook;
-}
-
 namespace huestack::ui {
 
-class BeforeEachBox;
-class MainWindowLink;
 class WellView;
 
-// What the window and its game work with. Whoever puts the program together
-// (ui/main.cpp, a test, a benchmark) makes each part once, before the window,
-// and keeps it for as long as the window; the window holds them by reference.
+// What the window and its game work with that whoever puts the program
+// together chooses (ui/main.cpp, a test, a benchmark). Each is made once,
+// before the window, and kept for as long as the window, which holds them by
+// reference.
 struct MainWindowParts {
-    // The window links itself here as it is built, for the parts below that
-    // act on it: the boxes and the windows port.
-    MainWindowLink& link;
     RandomPort& random;
-    // Every box: the game's, the score book's and the window's own, each
-    // opened with the window brought up to the game's state first.
-    BeforeEachBox& boxes;
-    // Game over opens High Scores and Sub Totals through this.
-    WindowPort& windows;
+    // Exit and Escape.
     ProgramPort& program;
-    // The one top-ten table: the game's high-score port, and the table that
-    // the High Scores window shows and clears.
-    HighScoreBook& book;
     // The computer player, for the demos and cheat mode.
     PlacementPort& placement;
+    // The file of the one top-ten table, which the game and the High Scores
+    // window share.
+    std::filesystem::path scoreFile;
+    // How long the table waits for another copy of the game that keeps it
+    // locked.
+    std::chrono::milliseconds lockPatience = kLockPatience;
+    // For a test or a benchmark only: who answers the boxes instead of the
+    // player at Qt's own (a script, the quiet boxes), and who notes game
+    // over's High Scores and Sub Totals instead of the window opening them.
+    // The program leaves both empty.
+    DialogPort* boxesInstead = nullptr;
+    WindowPort* windowsInstead = nullptr;
 };
 
 // The credit line of the about box.
@@ -56,12 +57,15 @@ inline constexpr char kAboutText[] =
     "Huestack, written by the Huestack developers, finished December 2026.";
 inline constexpr char kAboutTitle[] = "About the Game";
 
-// The score file's usual place, from the environment or the password
-// database, byte for byte; empty when no home is known. Its folder is made
-// when the table is first read.
-std::filesystem::path DefaultScoreFile();
-
-class DroplingMainWindow final : public QMainWindow {
+// The window is also what the game's requests outside itself act on. Every
+// box, the game's, the score table's and the window's own, goes over it with
+// the game shown as it stands first: a timer that the game stopped before its
+// question stays stopped while the box waits for the player, and one that it
+// left running (the about box) goes on ticking. And game over opens its High
+// Scores and Sub Totals. The window makes the table and the game after
+// everything they talk through, itself included, so nothing has to be told
+// about the window later.
+class DroplingMainWindow final : public QMainWindow, private DialogPort, private WindowPort {
     Q_OBJECT
 public:
     explicit DroplingMainWindow(const MainWindowParts& parts, QWidget* parent = nullptr);
@@ -76,11 +80,11 @@ public:
 
     // The secondary windows, shown modeless; a window already open is only
     // brought to the front. Null while closed.
-    QWidget* HighScoresWindow() const { return highScoresWindow_; }
-    QWidget* SubTotalsWindow() const { return subTotalsWindow_; }
-    QWidget* HowToPlayWindow() const { return howToPlayWindow_; }
-    void ShowHighScores();
-    void ShowSubTotals();
+    QWidget* HighScoresWindow() const;
+    QWidget* SubTotalsWindow() const;
+    QWidget* HowToPlayWindow() const;
+    void ShowHighScores() override;
+    void ShowSubTotals() override;
     void ShowHowToPlay();
 
     // Brings the labels, the Pause item, the well and the timers up to the
@@ -111,6 +115,12 @@ private:
         std::string shown;
     };
 
+    // Every box, shown over this window once it shows the game as it stands.
+    void ShowMessage(std::string_view text, std::string_view title) override;
+    bool AskYesNo(std::string_view text, std::string_view title) override;
+    std::string AskText(std::string_view prompt, std::string_view title,
+                        std::string_view defaultText) override;
+
     void BuildWindow();
     void BuildControls(QWidget* client);
     void BuildMenus();
@@ -122,8 +132,27 @@ private:
     // The High Scores window's report of the best score.
     void ShowBestScore(std::int32_t best);
 
-    BeforeEachBox& boxes_;
-    HighScoreBook& book_;
+    // The secondary windows: the one of type `Window` that is open, or null;
+    // the open one, else a new one, made by Make<Window>, whose one
+    // definition for each kind of window says what it is made from. A new
+    // kind of window is a SecondaryWindow of its own files, its Make and a
+    // menu item that brings up OpenOrMake of it.
+    template <class Window>
+    Window* Open() const;
+    template <class Window>
+    Window* OpenOrMake();
+    template <class Window>
+    Window* Make();
+
+    // Qt's boxes, over the game's window that is active when one opens, else
+    // over this one.
+    QtDialogs qtBoxes_;
+    // The boxes as they are shown: Qt's, or a test's.
+    DialogPort& boxes_;
+    // Where game over's windows open: here, or a test's count.
+    WindowPort& gameOverWindows_;
+    // Tells its failures in this window's boxes.
+    HighScoreBook book_;
     DroplingMain game_;
 
     QTimer timer1_;
@@ -132,10 +161,6 @@ private:
     QPushButton* command1_ = nullptr;
     QAction* mnuPause_ = nullptr;
     std::vector<CounterLabel> counters_;
-
-    QPointer<QWidget> highScoresWindow_;
-    QPointer<QWidget> subTotalsWindow_;
-    QPointer<QWidget> howToPlayWindow_;
 };
 
 }  // namespace huestack::ui

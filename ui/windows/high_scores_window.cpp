@@ -3,10 +3,8 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <optional>
@@ -86,26 +84,20 @@ int WeightedAverageWidth(const QFont& font) {
 
 Dropling2::Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialogs,
                      BestScoreReport reportBest, QWidget* parent)
-    // An ordinary window, not a tool window: a tool window would be
-    // transient for the main window and stay above it, over the well of the
-    // next game. It keeps off the taskbar through its frame rules instead.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : SecondaryWindow(parent),
       book_(book),
       dialogs_(dialogs),
       reportBest_(std::move(reportBest)),
       menuBar_(new QMenuBar(this)) {
     setObjectName(QStringLiteral("Dropling2"));
-    // Only closing is offered: the window stays where it opens.
+    // Only closing is offered: the window stays where it opens, and keeps
+    // off the taskbar.
     KeepFrameRules(*this, {.functions = kMotifClose, .taskbarEntry = false});
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
     setBackgroundRole(SystemColourRole(kButtonFaceColour & 0xFFu));
     setForegroundRole(SystemColourRole(kButtonTextColour & 0xFFu));
     setAutoFillBackground(true);
-    // Escape must reach the window even though nothing on it takes the focus.
-    setFocusPolicy(Qt::StrongFocus);
 
     tableFont_ = QFont(QString::fromLatin1(kHelpFontFamily));
     tableFont_.setPointSizeF(kFontPoints);
@@ -203,16 +195,6 @@ void Dropling2::paintEvent(QPaintEvent* /*event*/) {
         const int baseline = table.top() + static_cast<int>(i) * LineHeight() + ascent;
         for (const PlacedText& placed : rows_[i]) painter.drawText(placed.x, baseline, placed.text);
     }
-}
-
-void Dropling2::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton) close();
-}
-
-void Dropling2::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->key() == Qt::Key_Escape) close();
 }
 
 }  // namespace huestack::ui

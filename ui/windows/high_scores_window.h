@@ -5,7 +5,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -14,15 +13,14 @@
 
 #include "game/ports.h"
 #include "scores/high_score_book.h"
+#include "ui/windows/secondary_window.h"
 
-class QKeyEvent;
 class QMenuBar;
-class QMouseEvent;
 class QPaintEvent;
 
 namespace huestack::ui {
 
-class Dropling2 : public QWidget {
+class Dropling2 : public SecondaryWindow {
     Q_OBJECT
 
 public:
@@ -59,8 +57,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

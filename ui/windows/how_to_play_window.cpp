@@ -1,8 +1,6 @@
 #include "ui/windows/how_to_play_window.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPalette>
 
 #include "ui/desktop/fonts.h"
@@ -58,11 +56,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-Dropling4::Dropling4(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+Dropling4::Dropling4(QWidget* parent) : SecondaryWindow(parent) {
     setObjectName(QStringLiteral("Dropling4"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
     // The window stays where it opens: its frame offers only to close it.
@@ -76,9 +71,6 @@ Dropling4::Dropling4(QWidget* parent)
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 
-    // Keys typed here belong to this window, never to the game behind it.
-    setFocusPolicy(Qt::StrongFocus);
-
     // The aim's box spans the window and lies under the key lines; both show
     // because neither paints a ground of its own.
     QLabel* aim = MakeLabel(this, "Label1", QString::fromLatin1(kAim));
@@ -91,20 +83,6 @@ Dropling4::Dropling4(QWidget* parent)
         label->move(Px(kTextLeft), Px(line.top));
         label->adjustSize();
     }
-}
-
-void Dropling4::mousePressEvent(QMouseEvent* event) {
-    // Presses on the text arrive here as well, since labels pass them on;
-    // only the free strips around the aim's box close the window.
-    event->accept();
-    if (event->button() != Qt::LeftButton) return;
-    if (childAt(event->position().toPoint()) != nullptr) return;
-    close();
-}
-
-void Dropling4::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->key() == Qt::Key_Escape) close();
 }
 
 void Dropling4::showEvent(QShowEvent* event) {

@@ -2,23 +2,19 @@
 // The How to Play window: the aim of the game and the keys, on light yellow.
 // Its contents never change; it only opens and closes.
 
-#include <QWidget>
+#include "ui/windows/secondary_window.h"
 
-class QKeyEvent;
-class QMouseEvent;
 class QShowEvent;
 
 namespace huestack::ui {
 
-class Dropling4 : public QWidget {
+class Dropling4 : public SecondaryWindow {
     Q_OBJECT
 
 public:
     explicit Dropling4(QWidget* parent);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

@@ -7,11 +7,12 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
 
-#include "ui/windows/dropling_main_window.h"
+#include "ui/windows/keys_once_shown.h"
 
 namespace huestack::ui {
 
@@ -84,15 +85,12 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
 
 }  // namespace
 
-QtDialogs::QtDialogs(QWidget* owner) : owner_([window = QPointer<QWidget>(owner)] { return window.data(); }) {}
-
-QtDialogs::QtDialogs(const MainWindowLink& mainWindow)
-    : owner_([&mainWindow]() -> QWidget* { return mainWindow.Window(); }) {}
+QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 QWidget* QtDialogs::Parent() const {
     // A box asked for by a secondary window belongs over that window.
     if (QWidget* active = QApplication::activeWindow()) return active;
-    return owner_();
+    return owner_.data();
 }
 
 void QtDialogs::ShowMessage(std::string_view text, std::string_view title) {
@@ -112,11 +110,23 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     box.setInputMode(QInputDialog::TextInput);
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(FromUtf8(defaultText));
-    box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
     // An input box makes its buttons when it is first laid out, which
     // asking for its label text does.
     (void)box.labelText();
     PlainButtons(box);
+    // Its size is fixed, as the message boxes' are: a box that may not be
+    // resized is one that no window manager offers to maximise. The layout
+    // then fixes the size, so the room for the title goes into it.
+    if (QLayout* layout = box.layout()) {
+        layout->addItem(new QSpacerItem(TitleWidth(box, box.windowTitle()), 0, QSizePolicy::Fixed,
+                                        QSizePolicy::Fixed));
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    } else {
+        box.setMinimumWidth(TitleWidth(box, box.windowTitle()));
+    }
+    // The box opens at the end of a game: a drop key still held, or typed
+    // in the game's last moment, is no part of the name.
+    TakeKeysOnceShown(box);
     if (box.exec() != QDialog::Accepted) return {};
     // Composed (NFC), so that "a" and a combining accent reach the score
     // file's code page as the one letter it has for them.

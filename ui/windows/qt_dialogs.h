@@ -2,16 +2,16 @@
 // The game's modal boxes, as Qt message and input boxes. The texts and titles
 // are shown exactly as the game gives them, as plain text and without an
 // icon, over plain text buttons. When a box closes, the keyboard goes to the
-// game's top window (ui/desktop/window_order.h).
+// game's top window (ui/desktop/window_order.h). The name box takes only the
+// keys pressed once it is up (ui/windows/keys_once_shown.h).
 
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "game/ports.h"
-#include "ui/windows/main_window_link.h"
 
 namespace huestack::ui {
 
@@ -20,8 +20,6 @@ public:
     // A box goes over the window that is active when it opens, else over
     // `owner`.
     explicit QtDialogs(QWidget* owner);
-    // ... else over the main window, once it is there.
-    explicit QtDialogs(const MainWindowLink& mainWindow);
 
     void ShowMessage(std::string_view text, std::string_view title) override;
     bool AskYesNo(std::string_view text, std::string_view title) override;
@@ -31,7 +29,7 @@ public:
 private:
     QWidget* Parent() const;
 
-    std::function<QWidget*()> owner_;
+    QPointer<QWidget> owner_;
 };
 
 }  // namespace huestack::ui

@@ -1,11 +1,9 @@
 #include "ui/windows/sub_totals_window.h"
 
-#include <array>
 #include <cstdint>
+#include <string_view>
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "ui/desktop/fonts.h"
 #include "ui/windows/game_icon.h"
@@ -27,6 +25,17 @@ constexpr int kEqualsHeight = 360;
 constexpr int kPointsLeft = 3720;
 constexpr int kPointsWidth = 1290;
 
+// One line below the other from the top margin, a line for each kind of run,
+// then the dropped blocks and the total, and a margin below them.
+constexpr int kFirstLineTop = 240;
+constexpr int kLineHeight = 360;
+constexpr int kBottomMargin = 150;
+constexpr int kClientWidth = 5220;
+constexpr int kLines = static_cast<int>(huestack::kRunKindCount) + 2;
+constexpr int kClientHeight = kFirstLineTop + kLines * kLineHeight + kBottomMargin;
+
+constexpr int LineTop(int line) { return kFirstLineTop + line * kLineHeight; }
+
 constexpr double kFigureFontPoints = 12.0;
 constexpr double kEqualsFontPoints = 15.75;
 
@@ -34,30 +43,35 @@ constexpr double kEqualsFontPoints = 15.75;
 // The total line has no count.
 struct Line {
     int top;
-    const char* textName;
-    const char* text;
+    QString textName;
+    QString text;
     int textLeft;
-    const char* countName;
-    const char* equalsName;
-    const char* pointsName;
+    QString countName;
+    QString equalsName;
+    QString pointsName;
 };
 
-// One line for each kind of run, in the order of the kinds. The captions keep
-// their trailing blanks: they are part of the window's text.
-constexpr std::array<Line, huestack::kRunKindCount> kRunLines = {{
-    {240, "Label1", "4 in a row diagonal : ", 360, "lblDiag4", "Label9", "lblDiag4P"},
-    {600, "Label2", "3 in a row diagonal : ", 360, "lblDiag3", "Label14", "lblDiag3P"},
-    {960, "Label3", "4 in a row horizontal : ", 240, "lblHoriz4", "Label13", "lblHoriz4P"},
-    {1320, "Label4", "3 in a row horizontal : ", 240, "lblHoriz3", "Label12", "lblHoriz3P"},
-    {1680, "Label5", "4 in a row vertical : ", 480, "lblVert4", "Label11", "lblVert4P"},
-    {2040, "Label6", "3 in a row vertical : ", 480, "lblVert3", "Label10", "lblVert3P"},
-}};
-// The dropped blocks' count is not a tally: it comes from the block count.
-constexpr Line kDroppedLine = {2400, "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22",
-                               "lblDroppedP"};
-constexpr Line kTotalLine = {2760, "Label7", "Total Score :", 1080, nullptr, "Label24", "lblTotalScore"};
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-const Line& LineOf(huestack::RunKind kind) { return kRunLines[huestack::IndexOf(kind)]; }
+// A kind of run's line, from its row: its count and its points are named
+// after its tally.
+Line LineOf(huestack::RunKind kind) {
+    const huestack::RunKindRow& row = huestack::RowOf(kind);
+    const QString tally = QStringLiteral("lbl") + Latin1(row.name);
+    return {LineTop(static_cast<int>(huestack::IndexOf(kind))), Latin1(row.captionLabel), Latin1(row.caption),
+            row.captionLeft, tally, Latin1(row.equalsLabel), tally + QStringLiteral("P")};
+}
+
+// The dropped blocks' count is not a tally: it comes from the block count.
+Line DroppedLine() {
+    return {LineTop(kLines - 2), "Label20", "Total blocks dropped :", 120, "lblDropped", "Label22",
+            "lblDroppedP"};
+}
+Line TotalLine() {
+    return {LineTop(kLines - 1), "Label7", "Total Score :", 1080, {}, "Label24", "lblTotalScore"};
+}
 
 QFont BreakDownFont(double points) {
     QFont font(kHelpFontFamily);
@@ -68,9 +82,9 @@ QFont BreakDownFont(double points) {
 
 // Every label of this window wears the default label colours: an opaque
 // button-face ground and button-text lettering.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, double points) {
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setFont(BreakDownFont(points));
     label->setBackgroundRole(SystemColourRole(kButtonFaceColour & 0xFFu));
@@ -84,7 +98,7 @@ void SizeToText(QLabel* label, int left, int top) {
     label->adjustSize();
 }
 
-QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, int width) {
+QLabel* MakeNumberLabel(QWidget* parent, const QString& name, int left, int top, int width) {
     QLabel* label = MakeLabel(parent, name, QStringLiteral("0"), kFigureFontPoints);
     label->setGeometry(PxRect(left, top, width, kTextHeight));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -93,41 +107,35 @@ QLabel* MakeNumberLabel(QWidget* parent, const char* name, int left, int top, in
 
 }  // namespace
 
-BreakDown::BreakDown(const huestack::DroplingMain& game, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent) : SecondaryWindow(parent) {
     setObjectName(QStringLiteral("BreakDown"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(GameIcon());
     // The place is the window's own, frame included, as for every window of
     // the game; the size is the client area's.
-    setFixedSize(Px(5220), Px(3270));
+    setFixedSize(Px(kClientWidth), Px(kClientHeight));
     move(Px(2130), Px(2010));
-    // Escape must reach the window even though nothing on it takes the focus.
-    setFocusPolicy(Qt::StrongFocus);
 
     auto makeLine = [this](const Line& line) {
-        QLabel* text = MakeLabel(this, line.textName, QString::fromLatin1(line.text),
-                                 kFigureFontPoints);
+        QLabel* text = MakeLabel(this, line.textName, line.text, kFigureFontPoints);
         SizeToText(text, line.textLeft, line.top);
-        if (line.countName != nullptr) {
+        if (!line.countName.isEmpty()) {
             MakeNumberLabel(this, line.countName, kCountLeft, line.top, kCountWidth);
         }
         QLabel* equals = MakeLabel(this, line.equalsName, QStringLiteral("="), kEqualsFontPoints);
         equals->setGeometry(PxRect(kEqualsLeft, line.top, kEqualsWidth, kEqualsHeight));
         MakeNumberLabel(this, line.pointsName, kPointsLeft, line.top, kPointsWidth);
     };
-    for (const Line& line : kRunLines) makeLine(line);
-    makeLine(kDroppedLine);
-    makeLine(kTotalLine);
+    for (huestack::RunKind kind : huestack::kRunKinds) makeLine(LineOf(kind));
+    makeLine(DroppedLine());
+    makeLine(TotalLine());
 
     Form_Load(game);
 }
 
-void BreakDown::Form_Load(const huestack::DroplingMain& game) {
-    auto labelOf = [this](const char* name) {
-        return findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+void BreakDown::Form_Load(const huestack::GameState& game) {
+    auto labelOf = [this](const QString& name) {
+        return findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
     };
 
     for (huestack::RunKind kind : huestack::kRunKinds) {
@@ -138,7 +146,7 @@ void BreakDown::Form_Load(const huestack::DroplingMain& game) {
     // resets the score just after it appears; every block after it counts.
     const std::int32_t curShape = game.CurShape;
     const std::int32_t dropped = curShape <= 3 ? curShape : curShape - 2;
-    labelOf(kDroppedLine.countName)->setText(QString::number(dropped));
+    labelOf(DroppedLine().countName)->setText(QString::number(dropped));
 
     // Each line's points are read back from the count it shows, so the two
     // columns can never disagree.
@@ -147,23 +155,9 @@ void BreakDown::Form_Load(const huestack::DroplingMain& game) {
         labelOf(line.pointsName)->setText(QString::number(count * static_cast<qint64>(pointsPerItem)));
     };
     for (huestack::RunKind kind : huestack::kRunKinds) showPoints(LineOf(kind), huestack::kPoints[kind]);
-    showPoints(kDroppedLine, huestack::kPoints.Block);
+    showPoints(DroppedLine(), huestack::kPoints.Block);
 
-    labelOf(kTotalLine.pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
-}
-
-void BreakDown::mousePressEvent(QMouseEvent* event) {
-    // A press on a label comes here too, because labels let it pass; only
-    // the bare window closes.
-    event->accept();
-    if (event->button() != Qt::LeftButton) return;
-    if (childAt(event->position().toPoint()) != nullptr) return;
-    close();
-}
-
-void BreakDown::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    if (event->key() == Qt::Key_Escape) close();
+    labelOf(TotalLine().pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
 }
 
 }  // namespace huestack::ui

@@ -3,27 +3,19 @@
 // kind of run, the dropped blocks' bonus and the total. It takes its figures
 // once, when it opens, and keeps them until it is closed.
 
-#include <QWidget>
-
-#include "game/dropling_main.h"
-
-class QKeyEvent;
-class QMouseEvent;
+#include "game/game_state.h"
+#include "ui/windows/secondary_window.h"
 
 namespace huestack::ui {
 
-class BreakDown : public QWidget {
+class BreakDown : public SecondaryWindow {
     Q_OBJECT
 
 public:
-    BreakDown(const huestack::DroplingMain& game, QWidget* parent);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    BreakDown(const huestack::GameState& game, QWidget* parent);
 
 private:
-    void Form_Load(const huestack::DroplingMain& game);
+    void Form_Load(const huestack::GameState& game);
 };
 
 }  // namespace huestack::ui

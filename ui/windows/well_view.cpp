@@ -18,7 +18,7 @@ inline constexpr int kBlockHeight = 375;  // twips
 
 }  // namespace
 
-WellView::WellView(const DroplingMain& game, QWidget* parent) : QWidget(parent), game_(game) {
+WellView::WellView(const GameState& game, QWidget* parent) : QWidget(parent), game_(game) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Qt then paints nothing of the client area under the well.

@@ -11,14 +11,14 @@
 #include <QRect>
 #include <QWidget>
 
-#include "game/dropling_main.h"
+#include "game/game_state.h"
 
 namespace huestack::ui {
 
 class WellView final : public QWidget {
     Q_OBJECT
 public:
-    WellView(const DroplingMain& game, QWidget* parent);
+    WellView(const GameState& game, QWidget* parent);
 
     // Takes in the blocks as the game now has them and repaints only where a
     // block appeared, moved, changed or went.
@@ -43,7 +43,7 @@ private:
 
     void TakeSnapshot(std::vector<DrawnBlock>& into);
 
-    const DroplingMain& game_;
+    const GameState& game_;
     std::vector<DrawnBlock> drawn_;
     std::vector<DrawnBlock> next_;
     std::vector<std::int32_t> standing_;

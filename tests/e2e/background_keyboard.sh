@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# A game in the background never takes the keyboard from the program the
+# player has gone to, and never comes over it. Another program (xev, which
+# writes down every key it gets) stands beside the game; each row of the
+# table brings the game into a state, goes to the other program with a click
+# as a player does, and types there for a while, one key every quarter of a
+# second: while a demo or a player's game left running ends by itself and
+# its box comes up, or in the seconds after a box or a window of the game
+# has closed. Throughout:
+#   - every key typed reaches the other program (xev counts them);
+#   - the other program stays the manager's active window (_NET_ACTIVE_WINDOW);
+#   - no window of the game stands over it in the manager's stacking
+#     (_NET_CLIENT_LIST_STACKING) in two readings in a row (a manager stacks
+#     a window it has just mapped on top, and the game sends it back under
+#     at once);
+#   - the game sends the manager no request to activate one of its windows
+#     (a _NET_ACTIVE_WINDOW message, read by a second xev on the root window).
+#   background_keyboard.sh /path/to/huestack WM [ROW...]
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+game=${1:?usage: background_keyboard.sh /path/to/huestack openbox|xfwm4|mutter|kwin|gnome-wayland [ROW...]}
+wm=${2:?a window manager: the other program is given the keyboard with a click}
+shift 2
+only_rows=("$@")
+e2e_need xev xprop xwininfo
+
+FAULTS=0
+ROW=
+fault() {
+  e2e_log "FAULT [$ROW]: $*"
+  FAULTS=$((FAULTS + 1))
+  e2e_screenshot "fault-$FAULTS-$ROW.png"
+}
+
+hex() { printf '0x%x' "$1"; }
+pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
+title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
+titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
+_titled_up() { e2e_game_running && [ -n "$(titled "$1")" ]; }
+active_window() {
+  local w
+  w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$w" ] && [ "$((w))" -gt 0 ] && hex "$w"
+}
+
+# --- The other program ---------------------------------------------------------
+
+# xev on a window of its own at the right of the screen, clear of the game's
+# windows, and a second xev on the root window for the messages sent to the
+# manager (Qt sends them to the root's structure listeners, xdotool to its
+# substructure listeners).
+OTHER=
+start_other_program() {
+  # (Line by line: xev writes to a file in blocks otherwise.)
+  stdbuf -oL xev -root -event structure -event substructure >"$E2E_ARTIFACTS/root-messages.log" 2>&1 &
+  E2E_STOP_PIDS+=($!)
+  stdbuf -oL xev -geometry 300x200+680+420 -event keyboard >"$E2E_ARTIFACTS/other-keys.log" 2>&1 &
+  E2E_STOP_PIDS+=($!)
+  e2e_until 30 _other_up || e2e_fail "xev did not open its window within 30 s"
+  e2e_log "the other program's window is $OTHER"
+}
+_other_up() {
+  OTHER=$(xdotool search --all --onlyvisible --name '^Event Tester$' 2>/dev/null | head -n 1)
+  [ -n "$OTHER" ] && OTHER=$(hex "$OTHER")
+}
+keys_received() { grep -c '^KeyPress event' "$E2E_ARTIFACTS/other-keys.log"; }
+_keys_received_at_least() { [ "$(keys_received)" -ge "$1" ]; }
+
+# The player clicks into the other program; it must have the keyboard then.
+go_to_other_program() {
+  e2e_frame "$OTHER"
+  e2e_click $((ABS_X + ABS_W / 2)) $((ABS_Y + ABS_H / 2))
+  if ! e2e_until 5 e2e_has_keyboard "$OTHER"; then
+    fault "a click on the other program left the keyboard with $(active_window)"
+    return 1
+  fi
+  MESSAGES_FROM=$(wc -l <"$E2E_ARTIFACTS/root-messages.log")
+}
+
+# --- Reading the stacking and the messages ---------------------------------------
+
+# Every window of the game seen during the row, mapped or not.
+declare -A GAME_WINDOWS=()
+note_game_windows() {
+  local w
+  for w in $(xdotool search --all --pid "$GAME_PID" 2>/dev/null); do GAME_WINDOWS[$(hex "$w")]=1; done
+}
+
+# Prints the game's windows that stand over the other program.
+windows_over_other() {
+  local list w seen=
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p')
+  for w in ${list//,/ }; do
+    w=$(hex "$w")
+    if [ "$w" = "$OTHER" ]; then seen=1; continue; fi
+    [ -n "$seen" ] && [ "$(pid_of "$w")" = "$GAME_PID" ] && echo "$w"
+  done
+}
+
+# The requests to activate a window of the game that reached the root since
+# the player went to the other program.
+activation_requests() {
+  local w n=0
+  for w in $(tail -n +"$((MESSAGES_FROM + 1))" "$E2E_ARTIFACTS/root-messages.log" |
+    awk '/^ClientMessage event/ { w = $0; sub(/.*window /, "", w); sub(/,.*/, "", w); next }
+         /message_type .*\(_NET_ACTIVE_WINDOW\)/ && w != "" { print w }
+         { w = "" }'); do
+    [ -n "${GAME_WINDOWS[$(hex "$w")]:-}" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+# type_in_other_program SECONDS [UNTIL LONGEST [MAY_LAST]]: types one key
+# every quarter of a second for SECONDS, or, with UNTIL, until UNTIL succeeds
+# and SECONDS more, at most LONGEST seconds in all: longer is a fault, unless
+# MAY_LAST says the row may go on that long. Checks the keyboard and the
+# stacking at each key, and the keys and the requests at the end.
+type_in_other_program() {
+  local seconds=$1 until=${2:-} longest=${3:-0} may_last=${4:-} start now sent=0 before over over_before= ended= end_at active
+  start=$(date +%s)
+  before=$(keys_received)
+  [ -z "$until" ] && end_at=$((start + seconds))
+  while :; do
+    now=$(date +%s)
+    if [ -z "$ended" ] && [ -n "$until" ] && "$until"; then
+      ended=$now
+      end_at=$((now + seconds))
+      e2e_log "[$ROW] it ended by itself after $((now - start)) s"
+    fi
+    [ -n "${end_at:-}" ] && [ "$now" -ge "$end_at" ] && break
+    if [ -n "$until" ] && [ -z "$ended" ] && [ "$((now - start))" -ge "$longest" ]; then
+      if [ -n "$may_last" ]; then
+        e2e_log "[$ROW] still playing after $longest s: $may_last"
+      else
+        fault "it did not end within $longest s"
+      fi
+      break
+    fi
+    note_game_windows
+    e2e_key x
+    sent=$((sent + 1))
+    active=$(active_window)
+    if [ "$active" != "$OTHER" ]; then
+      fault "the keyboard went to $active \"$(title_of "$active")\" (key $sent)"
+      break
+    fi
+    over=$(windows_over_other | tr '\n' ' ')
+    if [ -n "$over" ] && [ "$over" = "$over_before" ]; then
+      fault "the game's window $over stands over the other program (key $sent)"
+      break
+    fi
+    over_before=$over
+    sleep 0.2
+  done
+  note_game_windows
+  e2e_until 3 _keys_received_at_least $((before + sent)) ||
+    fault "$sent keys typed, $(($(keys_received) - before)) reached the other program"
+  local requests
+  requests=$(activation_requests)
+  [ "$requests" -eq 0 ] || fault "the game asked the manager $requests times to activate one of its windows"
+  e2e_log "[$ROW] $sent keys typed, $(($(keys_received) - before)) reached the other program"
+}
+
+box_up() { _titled_up "Game Over"; }
+
+# --- Bringing the game into each state ------------------------------------------------
+
+# Each preparation leaves the game in the state of its row and the player in
+# the game; the row then goes to the other program and types there.
+fast_demo() { e2e_menu alt+o Down Down Right Return; }
+slow_demo() { e2e_menu alt+o Down Down Right Down Return; }
+# A player's game: a few blocks dropped, then left to fall by themselves.
+players_game() {
+  e2e_key alt+n
+  e2e_key 5 5 5 5 5 5
+}
+
+# A player's game played to its end, the name box answered: High Scores and
+# Sub Totals come up, Sub Totals with the keyboard.
+game_over_windows() {
+  local presses=0
+  e2e_key alt+n
+  until box_up; do
+    e2e_game_running || e2e_fail "[$ROW] the game ended during play (see game.log)"
+    [ "$presses" -lt 80 ] || e2e_fail "[$ROW] no game over after $presses drops"
+    e2e_key 4 4 4 5
+    presses=$((presses + 1))
+  done
+  # The name box takes no key pressed before it was up with the keyboard.
+  e2e_wait_keyboard "$(titled "Game Over")"
+  e2e_key Return
+  e2e_until 5 _titled_up "Sub Totals" || e2e_fail "[$ROW] no Sub Totals after the game over"
+  e2e_wait_keyboard "$(titled "Sub Totals")"
+}
+
+# open_and_close TITLE KEYS-TO-OPEN -- KEYS-TO-CLOSE
+open_and_close() {
+  local title=$1 w; shift
+  local open=() close=()
+  while [ "$1" != -- ]; do open+=("$1"); shift; done
+  shift
+  close=("$@")
+  e2e_menu "${open[@]}"
+  e2e_until 5 _titled_up "$title" || e2e_fail "[$ROW] no \"$title\""
+  w=$(titled "$title")
+  e2e_wait_keyboard "$w"
+  e2e_key "${close[@]}"
+  e2e_until 5 _gone_window "$w" || e2e_fail "[$ROW] \"$title\" did not close"
+}
+_gone_window() { ! xdotool search --all --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -qx "$(($1))"; }
+
+about_closed() { open_and_close "About the Game" alt+h Return -- Return; }
+how_to_play_closed() { open_and_close "How to Play Huestack" alt+h Down Return -- Escape; }
+sub_totals_closed() { open_and_close "Sub Totals" alt+o Down Return -- Escape; }
+clear_scores_closed() {
+  e2e_menu alt+o Return
+  e2e_until 5 _titled_up "High Scores" || e2e_fail "[$ROW] no High Scores"
+  e2e_wait_keyboard "$(titled "High Scores")"
+  open_and_close "Clear Scores" alt+f Return -- n
+}
+cheat_question_closed() {
+  e2e_key alt+n
+  e2e_key 7
+  e2e_until 5 _titled_up "Huestack Cheater" || e2e_fail "[$ROW] no cheat question"
+  local w
+  w=$(titled "Huestack Cheater")
+  e2e_wait_keyboard "$w"
+  e2e_key n
+  e2e_until 5 _gone_window "$w" || e2e_fail "[$ROW] the cheat question did not close"
+}
+
+# --- The table ----------------------------------------------------------------------
+# name | what the player does in the game | how long to type in the other
+# program: SECONDS, or "end" until the game's box comes up and three
+# seconds more | for "end", the longest it may take | why it may take longer
+# (A fast demo plays about 600 blocks, now and then 2,000 and more; a
+# player's game left to itself fills the well in two to three minutes; a
+# slow demo plays for two to seven minutes, and its end is the fast demo's
+# own, so its row types for six minutes at most.)
+ROWS=(
+  "fast-demo-ends|fast_demo|end|600|"
+  "slow-demo-ends|slow_demo|end|360|its end is the fast demo's"
+  "game-left-running-ends|players_game|end|400|"
+  "after-game-over|game_over_windows|4"
+  "after-about|about_closed|4"
+  "after-how-to-play|how_to_play_closed|4"
+  "after-clear-scores|clear_scores_closed|4"
+  "after-cheat-question|cheat_question_closed|4"
+  "after-sub-totals|sub_totals_closed|4"
+)
+
+start_game() {
+  rm -rf "$E2E_TMP/home/data/huestack"
+  e2e_start_game "$game"
+  e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
+  e2e_wait_keyboard "$GAME_WID"
+  GAME_WINDOWS=()
+}
+
+stop_game() {
+  e2e_game_running && kill "$GAME_PID" 2>/dev/null
+  e2e_until 3 _e2e_game_ended || kill -9 "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=
+}
+
+e2e_start_desktop "$wm"
+start_other_program
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r ROW prepare typing longest may_last <<<"$row"
+  if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
+  e2e_log "--- $ROW"
+  start_game
+  "$prepare"
+  if go_to_other_program; then
+    if [ "$typing" = end ]; then
+      type_in_other_program 3 box_up "$longest" "$may_last"
+    else
+      type_in_other_program "$typing"
+    fi
+  fi
+  stop_game
+done
+[ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults under $wm while the player was in another program (see FAULT above)"
+echo "PASS ($wm): every key reached the other program, and no window of the game came over it"
