@@ -76,6 +76,7 @@ private:
         rest_.reset();
         correcting_ = false;
         unanswered_ = 0;
+        rounds_ = 0;
         putBacks_ = 0;
         if (Holds()) settle_.start();
     }
@@ -93,6 +94,7 @@ private:
         if (!MayMaximise()) {
             if (!Enlarged()) {
                 unanswered_ = 0;
+                rounds_ = 0;
             } else if (unanswered_ < kMostTries) {
                 Undo();
             }
@@ -118,6 +120,14 @@ private:
     void Settle() {
         if (!window_.isVisible() || window_.isMinimized()) return;
         if (!MayMaximise() && Enlarged()) {
+            // Still enlarged once the manager has gone quiet: a burst of
+            // maximise requests can outlast one round of tries (each request
+            // comes back before the game sees the window normal), so a quiet
+            // moment earns a fresh round, a few rounds at most.
+            if (unanswered_ >= kMostTries && rounds_ < kMostTries) {
+                ++rounds_;
+                unanswered_ = 0;
+            }
             if (unanswered_ < kMostTries) {
                 Undo();
                 settle_.start();
@@ -125,6 +135,7 @@ private:
             return;
         }
         unanswered_ = 0;
+        rounds_ = 0;
         const Place now{window_.frameGeometry().topLeft(), window_.size()};
         if (!rest_) {
             rest_ = now;
@@ -164,6 +175,8 @@ private:
     // Requests to leave the maximised state that the manager has not
     // answered, and put-backs in a row that did not hold.
     int unanswered_ = 0;
+    // Fresh rounds of tries begun since the window was last seen normal.
+    int rounds_ = 0;
     int putBacks_ = 0;
     bool busy_ = false;
 };
