@@ -236,10 +236,12 @@ cheat_question_closed() {
 # (A fast demo plays about 600 blocks, now and then 2,000 and more; a
 # player's game left to itself fills the well in two to three minutes; a
 # slow demo plays for two to seven minutes, and its end is the fast demo's
-# own, so its row types for six minutes at most.)
+# own, so its row types for two minutes at most: what it adds is the demo's
+# blocks falling row by row while the player is away, and waiting for its
+# end would cost minutes under every manager in both builds.)
 ROWS=(
   "fast-demo-ends|fast_demo|end|600|"
-  "slow-demo-ends|slow_demo|end|360|its end is the fast demo's"
+  "slow-demo-ends|slow_demo|end|120|its end is the fast demo's"
   "game-left-running-ends|players_game|end|400|"
   "after-game-over|game_over_windows|4"
   "after-about|about_closed|4"
