@@ -312,6 +312,11 @@ _e2e_start_gnome_wayland() {
   _e2e_wm_need gnome-shell Xwayland dbus-run-session dbus-daemon gdbus /usr/bin/python3
   /usr/bin/python3 -c 'import gi; gi.require_version("Gio", "2.0")' 2>/dev/null ||
     e2e_skip "$WM_NAME cannot run here: python3-gi is not installed (./scripts/test installs it)"
+  # The shell finds its own session through the control groups under /sys,
+  # and without them gives up its Xwayland: a chroot with no /sys mounted
+  # cannot run it.
+  [ -d /sys/fs/cgroup ] ||
+    e2e_skip "$WM_NAME cannot run here: /sys/fs/cgroup is not there (a chroot without /sys?), and GNOME Shell starts its Xwayland only once it has found its session there"
   # Xwayland's socket goes where every X server's does, which must be open
   # to all (mode 1777) for the compositor to put it there. On a machine
   # where no X server has run yet the compositor would make the folder
