@@ -32,6 +32,14 @@ HUESTACK_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file fontconfig
   debhelper devscripts lintian sudo
 )
+# What the quick loop needs (./scripts/test --quick), which runs no window
+# manager, no X server and no package build: the game's packages, GoogleTest,
+# the icons' renderer for the install tree, ImageMagick that reads the icons
+# back, and the desktop's validators of the launcher and the metadata.
+HUESTACK_QUICK_PACKAGES=(
+  "${HUESTACK_PLAY_PACKAGES[@]}"
+  librsvg2-bin libgtest-dev libgmock-dev imagemagick desktop-file-utils appstream
+)
 # The set that huestack_install_missing installs: the test set unless a
 # script asks for less.
 HUESTACK_PACKAGES=("${HUESTACK_TEST_PACKAGES[@]}")
