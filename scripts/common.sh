@@ -35,10 +35,11 @@ HUESTACK_TEST_PACKAGES=(
 # What the quick loop needs (./scripts/test --quick), which runs no window
 # manager, no X server and no package build: the game's packages, GoogleTest,
 # the icons' renderer for the install tree, ImageMagick that reads the icons
-# back, and the desktop's validators of the launcher and the metadata.
+# back, the desktop's validators of the launcher and the metadata, and
+# python3 for the package's own test of the computer player's games.
 HUESTACK_QUICK_PACKAGES=(
   "${HUESTACK_PLAY_PACKAGES[@]}"
-  librsvg2-bin libgtest-dev libgmock-dev imagemagick desktop-file-utils appstream
+  librsvg2-bin libgtest-dev libgmock-dev imagemagick desktop-file-utils appstream python3
 )
 # The set that huestack_install_missing installs: the test set unless a
 # script asks for less.
