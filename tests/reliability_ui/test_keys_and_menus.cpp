@@ -187,7 +187,13 @@ public:
         } else if (box.kind == "yesno") {
             const bool yes = pick_() % 2 == 0;
             AskedYesNo(box, yes);
+            // (`box` may move once a box inside this one opens.)
+            const bool clears = yes && box.title == "Clear Scores";
             WhileABoxIsOpen();
+            // Clear Scores empties the table as it is when the player
+            // answers: with an entry that a game ending inside the question
+            // stored meanwhile.
+            if (clears) Cleared();
             parts_->dialogs.yesNoAnswers.push_back(yes);
         } else {
             GameOverBox();
@@ -222,7 +228,6 @@ public:
             SawBox(kInCheatQuestion);
         } else if (box.title == "Clear Scores") {
             SawBox(kInClearQuestion);
-            if (yes) Cleared();
         }
     }
 
