@@ -20,7 +20,8 @@ HUESTACK_PLAY_PACKAGES=(
 # tools that drive and look at it, window managers and Wayland compositors
 # (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin with its Breeze frames,
 # GNOME Shell with Xwayland, Weston), what plays keys and screenshots through
-# GNOME Shell (python3-gi, gdbus, pgrep), the desktop's validators, Debian's
+# GNOME Shell (python3-gi, gdbus, pgrep), python3 for the package's own test
+# of the computer player's games, the desktop's validators, Debian's
 # packaging tools and checkers (debhelper, lintian, hardening-check from
 # devscripts), and sudo for the README's install through sudo.
 HUESTACK_TEST_PACKAGES=(
@@ -28,9 +29,18 @@ HUESTACK_TEST_PACKAGES=(
   git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
-  mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps
+  mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps python3
   desktop-file-utils appstream dpkg-dev file fontconfig
   debhelper devscripts lintian sudo
+)
+# What the quick loop needs (./scripts/test --quick), which runs no window
+# manager, no X server and no package build: the game's packages, GoogleTest,
+# the icons' renderer for the install tree, ImageMagick that reads the icons
+# back, the desktop's validators of the launcher and the metadata, and
+# python3 for the package's own test of the computer player's games.
+HUESTACK_QUICK_PACKAGES=(
+  "${HUESTACK_PLAY_PACKAGES[@]}"
+  librsvg2-bin libgtest-dev libgmock-dev imagemagick desktop-file-utils appstream python3
 )
 # The set that huestack_install_missing installs: the test set unless a
 # script asks for less.

@@ -3,6 +3,7 @@
 //
 //   huestack-sim [--slow] [--seed N] [--games K]
 //   huestack-sim [--slow] --spawns FILE
+//   huestack-sim --rules
 
 #include <charconv>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "game/quiet_ports.h"
 #include "game/random_sources.h"
 #include "tools/game_report.h"
+#include "tools/rules_report.h"
 #include "tools/spawn_file.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kBadInput = 2;
 constexpr std::string_view kUsage =
     "usage: huestack-sim [--slow] [--seed N] [--games K]\n"
     "       huestack-sim [--slow] --spawns FILE\n"
+    "       huestack-sim --rules\n"
     "\n"
     "Plays computer games (fast demos, or slow ones with --slow) and prints one\n"
     "JSON object per game on its own line.\n"
@@ -35,13 +38,16 @@ constexpr std::string_view kUsage =
     "  --seed N      seed of the first game (default 1); the next games use N+1, N+2, ...\n"
     "  --games K     number of games (default 1)\n"
     "  --spawns FILE play one game whose spawns come from FILE, one \"COLUMN COLOUR\"\n"
-    "                a line (column 0 to 3, colour 1 to 6)\n";
+    "                a line (column 0 to 3, colour 1 to 6)\n"
+    "  --rules       print the points of a block and of each kind of run, as one\n"
+    "                JSON object, and stop\n";
 
 struct Options {
     bool slow = false;
     std::uint64_t seed = 1;
     std::uint64_t games = 1;
     bool seedOrGamesGiven = false;
+    bool rules = false;
     std::optional<std::string> spawnsPath;
 };
 
@@ -84,12 +90,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
             options.seedOrGamesGiven = true;
         } else if (arg == "--spawns" && hasValue) {
             options.spawnsPath = argv[++k];
+        } else if (arg == "--rules") {
+            options.rules = true;
         } else {
             return Usage();
         }
     }
     // A spawn file is one game of its own, with no seed to start from.
     if (options.spawnsPath && options.seedOrGamesGiven) return Usage();
+    // The rules are printed instead of games, not beside them.
+    if (options.rules && (options.slow || options.spawnsPath || options.seedOrGamesGiven)) return Usage();
     return std::nullopt;
 }
 
@@ -163,5 +173,10 @@ int main(int argc, char** argv) {
 
     Options options;
     if (const auto status = ParseOptions(argc, argv, options)) return *status;
+    if (options.rules) {
+        const std::string rules = sim::FormatRules();
+        std::fwrite(rules.data(), 1, rules.size(), stdout);
+        return Finish();
+    }
     return options.spawnsPath ? PlaySpawnFile(options) : PlaySeededGames(options);
 }

@@ -217,7 +217,8 @@ TEST_F(SimCommand, MissingOrUnreadableFileGetsOneMessageAndExitStatusTwo) {
 
 TEST_F(SimCommand, BadCommandLinesPrintTheUsageAndExitWithTwo) {
     for (const std::string args : {"--fast", "games", "--seed", "--games", "--spawns",
-                                   "--spawns x --games 2", "--seed 2 --spawns x"}) {
+                                   "--spawns x --games 2", "--seed 2 --spawns x", "--rules --slow",
+                                   "--games 2 --rules", "--rules --spawns x"}) {
         const Result r = Run(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
@@ -229,6 +230,22 @@ TEST_F(SimCommand, BadCommandLinesPrintTheUsageAndExitWithTwo) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
     }
+}
+
+// What scripts that check the games take the kinds and the points from: in
+// the order of the games' tallies, each kind with the counter it adds to.
+TEST_F(SimCommand, RulesAreTheBlocksAndEveryKindsPoints) {
+    const Result r = Run("--rules");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "{\"block\":50,\"kinds\":["
+              "{\"name\":\"Diag4\",\"direction\":\"diagonal\",\"length\":4,\"points\":2000,\"counter\":\"four\"},"
+              "{\"name\":\"Diag3\",\"direction\":\"diagonal\",\"length\":3,\"points\":1000,\"counter\":\"three\"},"
+              "{\"name\":\"Horiz4\",\"direction\":\"horizontal\",\"length\":4,\"points\":2000,\"counter\":\"four\"},"
+              "{\"name\":\"Horiz3\",\"direction\":\"horizontal\",\"length\":3,\"points\":1000,\"counter\":\"three\"},"
+              "{\"name\":\"Vert4\",\"direction\":\"vertical\",\"length\":4,\"points\":2000,\"counter\":\"four\"},"
+              "{\"name\":\"Vert3\",\"direction\":\"vertical\",\"length\":3,\"points\":250,\"counter\":\"three\"}]}\n");
 }
 
 TEST_F(SimCommand, EachGameIsPlayedFromItsOwnSeed) {

@@ -48,7 +48,7 @@ for option in -h, --help -v, --version; do
   grep -qF -- "$option" "$tmp/out" || fail "the game's help does not name $option"
 done
 "$sim" --help >"$tmp/out"
-for option in -h, --help -v, --version --slow --seed --games --spawns; do
+for option in -h, --help -v, --version --slow --seed --games --spawns --rules; do
   grep -qF -- "$option" "$tmp/out" || fail "huestack-sim's help does not name $option"
 done
 echo "PASS: ${#cases[@]} command lines of the game and huestack-sim"

@@ -3,7 +3,6 @@
 // none of them reaches the terminal to set its colours or its title.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,35 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SimRun {
-    int status = -1;
-    std::string err;
-};
+using huestack::testing::ProgramRun;
 
 // Runs the program with exactly these arguments (no shell in between) and
 // keeps what it writes to stderr.
-SimRun Sim(const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    huestack::testing::ChildProcess child([&] {
-        ::close(fds[0]);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(HUESTACK_SIM)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(HUESTACK_SIM, argv.data());
-        ::_exit(126);
-    });
-    ::close(fds[1]);
-    SimRun run;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    const int status = child.Wait();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ProgramRun Sim(const std::vector<std::string>& args) {
+    return huestack::testing::RunProgram(HUESTACK_SIM, HUESTACK_SIM, args);
 }
 
 // Nothing in the text that a terminal acts on: no control byte but the
@@ -108,7 +84,7 @@ TEST_F(SimMessages, EveryMessageShowsTheUsersBytesEscaped) {
          "huestack-sim: --games needs a whole number from 0 up, not \"1\\x0a2\\xc2\\x9b\"\n"},
     };
     for (const Case& c : cases) {
-        const SimRun run = Sim(c.args);
+        const ProgramRun run = Sim(c.args);
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err, c.message) << c.name;
         EXPECT_EQ(RawByteIn(run.err), "") << c.name;

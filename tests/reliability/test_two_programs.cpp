@@ -105,5 +105,35 @@ TEST(ChildProcessGuard, GivesTheStatusTheChildEndedWith) {
     }
 }
 
+// The programs the tests run through it: the bytes of every argument and the
+// name reach the program as given, the variables asked away are gone, and
+// what the program writes to stderr and the status it ends with come back.
+TEST(ChildProcessGuard, RunsAProgramWithExactlyItsArguments) {
+    ::setenv("HUESTACK_TEST_GONE", "still here", 1);
+    ::setenv("HUESTACK_TEST_KEPT", "kept", 1);
+    const testing::ProgramRun run = testing::RunProgram(
+        "/bin/sh", "named \x1b[31m",
+        {"-c",
+         R"sh(printf '%s|' "$(tr '\0' '\n' </proc/$$/cmdline | head -n 1)" "$1" "$2" \
+                "${HUESTACK_TEST_GONE-unset}" "$HUESTACK_TEST_KEPT" >&2; exit 3)sh",
+         "sh", "a b", "*\n'\""},
+        {"HUESTACK_TEST_GONE"});
+    ::unsetenv("HUESTACK_TEST_GONE");
+    ::unsetenv("HUESTACK_TEST_KEPT");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "named \x1b[31m|a b|*\n'\"|unset|kept|");
+
+    const testing::ProgramRun missing = testing::RunProgram("/nonexistent/huestack-test", "x", {});
+    EXPECT_EQ(missing.status, 126);
+    EXPECT_EQ(missing.err, "");
+    // More than a pipe holds at once comes back whole.
+    const testing::ProgramRun whole = testing::RunProgram("/bin/sh", "sh", {"-c", "head -c 200000 /dev/zero >&2"});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err.size(), 200000u);
+    EXPECT_EQ(std::count(whole.err.begin(), whole.err.end(), '\0'), 200000);
+    const testing::ProgramRun killed = testing::RunProgram("/bin/sh", "sh", {"-c", "kill -9 $$"});
+    EXPECT_EQ(killed.status, -1);
+}
+
 }  // namespace
 }  // namespace huestack::reliability

@@ -4,8 +4,6 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -15,36 +13,12 @@
 
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::string err;
-};
+using huestack::testing::ProgramRun;
 
 // Runs the game with exactly this argv (no shell in between), without a
 // display, and keeps what it writes to stderr.
-GameRun Game(const std::string& name, const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    huestack::testing::ChildProcess child([&] {
-        ::close(fds[0]);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
-        std::vector<char*> argv{const_cast<char*>(name.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(HUESTACK_GAME, argv.data());
-        ::_exit(126);
-    });
-    ::close(fds[1]);
-    GameRun run;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    const int status = child.Wait();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+ProgramRun Game(const std::string& name, const std::vector<std::string>& args) {
+    return huestack::testing::RunProgram(HUESTACK_GAME, name, args, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
 }
 
 // What in the text a terminal would act on rather than show: a byte that is
@@ -104,7 +78,7 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
         {"letters of any language", {"Zoë"}, std::string("huestack: unexpected argument 'Zoë'") + kHelp},
     };
     for (const Case& c : cases) {
-        const GameRun run = Game("huestack", c.args);
+        const ProgramRun run = Game("huestack", c.args);
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_EQ(run.err, c.message) << c.what;
         EXPECT_EQ(ActiveCharacterIn(run.err), "") << c.what;
@@ -115,7 +89,7 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
 // as it was started: a name that a link or a caller chose is shown escaped.
 TEST(GameCommandLine, TheNoDisplayHintShowsTheProgramsNameEscaped) {
     const std::string name = std::string("/tmp/") + kEvil + "\u202Ehuestack";
-    const GameRun run = Game(name, {});
+    const ProgramRun run = Game(name, {});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string("xvfb-run -a /tmp/") + kEvilShown + "\\u{202e}huestack\n"), std::string::npos)
         << run.err;

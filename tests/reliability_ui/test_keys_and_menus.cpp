@@ -6,6 +6,10 @@
 // recorded instead of ending the program; the sequence then goes on, or
 // starts the program afresh on the same score file.
 //
+// The menu commands are those the windows' menu bars offer, found in the
+// bars themselves, so that an item added to a menu is chosen too; every one
+// must have been chosen by the end.
+//
 // After every step: the model's invariants and counters hold, the window
 // shows what the model holds, no game has run game over twice, and the score
 // file holds exactly what the entries, sorts and clearings so far make of it
@@ -15,20 +19,26 @@
 // seed of the first.
 
 #include <QAction>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +82,50 @@ std::string Describe(const std::vector<HighScoreRecord>& table) {
     return text + "]";
 }
 
+// A command of a menu bar: an item of one of its menus or submenus, or of
+// the bar itself, that opens no menu. `reachable` when the player can get to
+// it now: it and every menu on the way are shown.
+struct MenuCommand {
+    QAction* action;
+    bool reachable;
+};
+
+// The commands of `bar` in the order the player finds them there.
+std::vector<MenuCommand> MenuCommands(const QMenuBar* bar) {
+    std::vector<MenuCommand> commands;
+    std::function<void(const QList<QAction*>&, bool)> walk = [&](const QList<QAction*>& actions, bool shown) {
+        for (QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const bool reachable = shown && action->isVisible();
+            if (const QMenu* menu = action->menu()) {
+                walk(menu->actions(), reachable);
+            } else {
+                commands.push_back({action, reachable});
+            }
+        }
+    };
+    if (bar != nullptr) walk(bar->actions(), true);
+    return commands;
+}
+
+// What a command is counted under: its window's name and its own (or its
+// text, should it have no name).
+std::string CommandName(const QWidget* window, const QAction* action) {
+    const QString name = action->objectName().isEmpty() ? "\"" + action->text() + "\"" : action->objectName();
+    return (window->objectName() + " " + name).toStdString();
+}
+
+// How often a command of the main window is chosen against the others: Pause
+// more (it is hidden most of the time), the demos less (each lasts), Exit
+// seldom (it ends the program); any other item, one there now or one added
+// later, as often as a window of the game is opened.
+int WeightOf(const QAction* action) {
+    static const std::map<QString, int> kWeights = {
+        {"mnuPause", 30}, {"mnuFastDemo", 10}, {"mnuSlowDemo", 10}, {"mnuExit", 2}};
+    const auto found = kWeights.find(action->objectName());
+    return found != kWeights.end() ? found->second : 20;
+}
+
 // The states a step can be taken in; the sequences must reach every one.
 enum State {
     kBeforeFirstGame,
@@ -112,6 +166,8 @@ public:
     long long gameOvers = 0;
     long long entries = 0;
     long long restarts = 0;
+    // Each command the menus offered, and how often it was chosen.
+    std::map<std::string, long long> chosen;
     long long ends() const { return endsBefore_ + parts_->program.ends; }
 
     void RunSequence(int length) {
@@ -131,7 +187,13 @@ public:
         } else if (box.kind == "yesno") {
             const bool yes = pick_() % 2 == 0;
             AskedYesNo(box, yes);
+            // (`box` may move once a box inside this one opens.)
+            const bool clears = yes && box.title == "Clear Scores";
             WhileABoxIsOpen();
+            // Clear Scores empties the table as it is when the player
+            // answers: with an entry that a game ending inside the question
+            // stored meanwhile.
+            if (clears) Cleared();
             parts_->dialogs.yesNoAnswers.push_back(yes);
         } else {
             GameOverBox();
@@ -166,7 +228,6 @@ public:
             SawBox(kInCheatQuestion);
         } else if (box.title == "Clear Scores") {
             SawBox(kInClearQuestion);
-            if (yes) Cleared();
         }
     }
 
@@ -227,10 +288,17 @@ private:
         parts_->dialogs.whileOpen = [this](ScriptedDialogs::Box& box) { WhileOpen(box); };
         window_ = parts_->window.get();
         // A game starts from the menu and from its access letter alike.
+        for (const char* start : {"mnuStart", "mnuFastDemo", "mnuSlowDemo", "mnuPause"}) {
+            if (Action(start) == nullptr) return Fail(std::string("the main window has no menu item ") + start);
+        }
         for (const char* start : {"mnuStart", "mnuFastDemo", "mnuSlowDemo"}) {
             connect(Action(start), &QAction::triggered, this, [this] { ++game_; });
         }
         pause_ = Action("mnuPause");
+        for (const MenuCommand& command : MenuCommands(window_->menuBar())) {
+            chosen.try_emplace(CommandName(window_, command.action), 0);
+        }
+        accessLetters_ = AccessLetters(window_->menuBar());
         score_ = window_->findChild<QLabel*>("lblScore");
         highScore_ = window_->findChild<QLabel*>("lblHighScore");
         window_->show();
@@ -278,30 +346,42 @@ private:
         } else if (kind < 95) {
             QTest::keyClick(to, static_cast<char>((pick_() % 2 ? 'a' : 'A') + pick_() % 26));
         } else {
-            // An access letter of the menu bar.
-            static const Qt::Key kLetters[] = {Qt::Key_N, Qt::Key_P, Qt::Key_P, Qt::Key_O, Qt::Key_H, Qt::Key_Q};
-            QTest::keyClick(to, kLetters[pick_() % std::size(kLetters)], Qt::AltModifier);
+            // An access letter of the menu bar, or a letter that opens nothing.
+            QTest::keyClick(to, accessLetters_[pick_() % accessLetters_.size()], Qt::AltModifier);
         }
     }
 
+    // The letters that Alt opens the menu bar's items with, as their texts
+    // name them ("&Options"), and one letter that none of them has.
+    static std::vector<Qt::Key> AccessLetters(const QMenuBar* bar) {
+        std::vector<Qt::Key> letters;
+        for (const QAction* action : bar->actions()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            if (!mnemonic.isEmpty()) letters.push_back(mnemonic[0].key());
+        }
+        for (int letter = Qt::Key_A; letter <= Qt::Key_Z; ++letter) {
+            if (std::find(letters.begin(), letters.end(), letter) == letters.end()) {
+                letters.push_back(static_cast<Qt::Key>(letter));
+                break;
+            }
+        }
+        return letters;
+    }
+
+    // A command of the main window's menu bar, as its weight has it.
     void Menu() {
         ++menus;
-        struct Command {
-            const char* name;
-            int weight;
-        };
-        static constexpr Command kCommands[] = {
-            {"mnuStart", 20},     {"mnuPause", 30},     {"mnuFastDemo", 10}, {"mnuSlowDemo", 10},
-            {"mnuHighScores", 20}, {"mnuSubTotals", 20}, {"mnuAbout", 20},    {"mnuHowToPlay", 20},
-            {"mnuExit", 2}};
-        int roll = static_cast<int>(pick_() % 152);
-        const Command* command = kCommands;
-        while (roll >= command->weight) roll -= (command++)->weight;
-        QAction* action = Action(command->name);
-        if (action == nullptr) return Fail(std::string("no menu item ") + command->name);
+        const std::vector<MenuCommand> commands = MenuCommands(window_->menuBar());
+        int total = 0;
+        for (const MenuCommand& command : commands) total += WeightOf(command.action);
+        if (total == 0) return Fail("the main window's menu bar offers no command");
+        int roll = static_cast<int>(pick_() % static_cast<unsigned>(total));
+        auto command = commands.begin();
+        while (roll >= WeightOf(command->action)) roll -= WeightOf((command++)->action);
         // A hidden item cannot be chosen.
-        if (!action->isVisible()) return;
-        action->trigger();
+        if (!command->reachable) return;
+        ++chosen[CommandName(window_, command->action)];
+        command->action->trigger();
     }
 
     // Clicks, Escape and the File menu of the windows that game over and the
@@ -324,12 +404,19 @@ private:
             QTest::keyClick(w, static_cast<char>('0' + pick_() % 10));
             break;
         default:
-            if (w == window_->HighScoresWindow()) {
-                const char* item = pick_() % 2 ? "mnuClearScores" : "mnuBack";
-                if (auto* action = w->findChild<QAction*>(item)) action->trigger();
-            } else {
+            // A command of the window's own menu bar (File > Clear Scores,
+            // Back of the High Scores window); a window without one is drawn.
+            std::vector<MenuCommand> commands =
+                MenuCommands(w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly));
+            std::erase_if(commands, [](const MenuCommand& command) { return !command.reachable; });
+            if (commands.empty()) {
                 w->grab();
+                break;
             }
+            for (const MenuCommand& command : commands) chosen.try_emplace(CommandName(w, command.action), 0);
+            QAction* action = commands[pick_() % commands.size()].action;
+            ++chosen[CommandName(w, action)];
+            action->trigger();
         }
     }
 
@@ -406,6 +493,7 @@ private:
     QAction* pause_ = nullptr;
     QLabel* score_ = nullptr;
     QLabel* highScore_ = nullptr;
+    std::vector<Qt::Key> accessLetters_;
     std::vector<HighScoreRecord> expected_;
     std::map<long long, int> gameOversOf_;
     long long game_ = 0;
@@ -439,6 +527,7 @@ private slots:
         const std::filesystem::path path = folder.filePath("DroplingHighScore.dat").toStdString();
 
         std::array<long long, kStateCount> stepsIn{};
+        std::map<std::string, long long> chosen;
         long long steps = 0, keys = 0, menus = 0, ticks = 0, inBoxes = 0, gameOvers = 0, entries = 0,
                   ends = 0, restarts = 0;
         for (long long n = 0; n < sequences; ++n) {
@@ -451,6 +540,7 @@ private slots:
             QVERIFY2(driver.Failure().empty(),
                      qPrintable(QString("sequence of seed %1: %2").arg(seed).arg(QString::fromStdString(driver.Failure()))));
             for (int s = 0; s < kStateCount; ++s) stepsIn[s] += driver.stepsIn[s];
+            for (const auto& [command, times] : driver.chosen) chosen[command] += times;
             steps += driver.steps;
             keys += driver.keys;
             menus += driver.menus;
@@ -470,10 +560,18 @@ private slots:
         for (int s = 0; s < kStateCount; ++s) {
             std::printf("[figures]   steps %s: %lld\n", kStateNames[s], stepsIn[s]);
         }
+        for (const auto& [command, times] : chosen) {
+            std::printf("[figures]   menu command %s: %lld\n", command.c_str(), times);
+        }
         std::fflush(stdout);
+        QVERIFY2(!chosen.empty(), "the menu bars offered no command");
         if (sequences >= 100) {
             for (int s = 0; s < kStateCount; ++s) {
                 QVERIFY2(stepsIn[s] > 0, qPrintable(QString("no step was taken ") + kStateNames[s]));
+            }
+            for (const auto& [command, times] : chosen) {
+                QVERIFY2(times > 0, qPrintable(QString::fromStdString("the menu command " + command +
+                                                                      " was never chosen")));
             }
         }
     }

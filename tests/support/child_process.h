@@ -1,5 +1,5 @@
 #pragma once
-// A child process of a test, started by fork. However the test leaves the
+// A child process of a test, started by fork, and a program run in one. However the test leaves the
 // scope (a failed ASSERT returns early, an exception unwinds), the guard kills
 // the child and reaps it, so that no child outlives its test and goes on
 // writing into the test's folder, or is left a zombie. A test program that
@@ -14,7 +14,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace huestack::testing {
 
@@ -80,5 +84,44 @@ private:
     bool reaped_ = false;
     int status_ = -1;
 };
+
+// How a program run by RunProgram ended and what it wrote to stderr.
+struct ProgramRun {
+    int status = -1;  // its exit status; -1 when it was killed by a signal or never ran
+    std::string err;
+};
+
+// Runs `program` as a child, with exactly `name` as its argv[0] and `args`
+// after it (no shell in between, so the bytes reach it as they are), without
+// the variables `unset` in its environment, and keeps what it writes to
+// stderr; its stdout is the test's. A program that cannot be started ends
+// with status 126.
+inline ProgramRun RunProgram(const char* program, const std::string& name, const std::vector<std::string>& args,
+                             std::initializer_list<const char*> unset = {}) {
+    ProgramRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) return run;
+    ChildProcess child([&] {
+        ::close(fds[0]);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+        for (const char* variable : unset) ::unsetenv(variable);
+        std::vector<char*> argv{const_cast<char*>(name.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program, argv.data());
+        ::_exit(126);
+    });
+    ::close(fds[1]);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0) run.err.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fds[0]);
+    const int status = child.Wait();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
 
 }  // namespace huestack::testing

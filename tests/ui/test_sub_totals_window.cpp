@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ai/placement_chooser.h"
 #include "game/dropling_main.h"
 #include "game/random_sources.h"
+#include "game/run_kinds.h"
 #include "tests/support/counting_ports.h"
 #include "tests/support/qtest_dialogs.h"
 #include "tests/support/window_frame.h"
@@ -22,31 +24,77 @@
 
 using huestack::DroplingMain;
 using huestack::MatchTalliesType;
+using huestack::RunKindRow;
 using huestack::SeededRandom;
 using huestack::ui::BreakDown;
 
 namespace {
 
-// The figures in the order the window lists them: six runs, then the dropped
-// blocks, each as count then points, and the total last.
-constexpr std::array<const char*, 15> kFigureNames = {
-    "lblDiag4",  "lblDiag4P",  "lblDiag3",   "lblDiag3P",   "lblHoriz4",
-    "lblHoriz4P", "lblHoriz3", "lblHoriz3P", "lblVert4",    "lblVert4P",
-    "lblVert3",  "lblVert3P",  "lblDropped", "lblDroppedP", "lblTotalScore"};
+// The kinds of run as the player reads them in the window, one line each
+// from the top: what the game's table of kinds must say. The rest of these
+// tests take the kinds from that table, so a kind added there is covered
+// by them, and fails here until its line is written down.
+struct ReadLine {
+    const char* name;
+    const char* caption;  // its trailing blank is part of the text
+    int pointsPerRun;
+};
+constexpr ReadLine kLinesAsRead[] = {
+    {"Diag4", "4 in a row diagonal : ", 2000},    {"Diag3", "3 in a row diagonal : ", 1000},
+    {"Horiz4", "4 in a row horizontal : ", 2000}, {"Horiz3", "3 in a row horizontal : ", 1000},
+    {"Vert4", "4 in a row vertical : ", 2000},    {"Vert3", "3 in a row vertical : ", 250},
+};
 
-constexpr std::array<const char*, 8> kPointsNames = {
-    "lblDiag4P", "lblDiag3P", "lblHoriz4P", "lblHoriz3P",
-    "lblVert4P", "lblVert3P", "lblDroppedP", "lblTotalScore"};
+QString CountName(const RunKindRow& row) { return "lbl" + QString::fromUtf8(row.name.data(), row.name.size()); }
+QString PointsName(const RunKindRow& row) { return CountName(row) + "P"; }
 
-QLabel* LabelOf(QWidget* window, const char* name) {
-    auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
-    if (label == nullptr) qFatal("no label %s", name);
+// The figures in the order the window lists them: a line for every kind of
+// run, then the dropped blocks, each as count then points, and the total last.
+QStringList FigureNames() {
+    QStringList names;
+    for (const RunKindRow& row : huestack::kRunKindRows) names << CountName(row) << PointsName(row);
+    return names << "lblDropped" << "lblDroppedP" << "lblTotalScore";
+}
+
+// The points column: every kind's points, the dropped blocks' and the total.
+QStringList PointsNames() {
+    QStringList names;
+    for (const RunKindRow& row : huestack::kRunKindRows) names << PointsName(row);
+    return names << "lblDroppedP" << "lblTotalScore";
+}
+
+QLabel* LabelOf(QWidget* window, const QString& name) {
+    auto* label = window->findChild<QLabel*>(name);
+    if (label == nullptr) qFatal("no label %s", qPrintable(name));
     return label;
 }
 
 QStringList Figures(QWidget* window) {
     QStringList figures;
-    for (const char* name : kFigureNames) figures << LabelOf(window, name)->text();
+    for (const QString& name : FigureNames()) figures << LabelOf(window, name)->text();
+    return figures;
+}
+
+// A tally for every kind, in the table's order.
+using Tallies = QList<int>;
+Tallies EveryKind(int tally) { return Tallies(static_cast<qsizetype>(huestack::kRunKindCount), tally); }
+// Every kind a tally of its own, 1 for the first, 2 for the next ..., so
+// that a line showing another line's tally or points per run shows up.
+Tallies EachKindItsOwn() {
+    Tallies tallies;
+    for (std::size_t k = 0; k < huestack::kRunKindCount; ++k) tallies << static_cast<int>(k + 1);
+    return tallies;
+}
+// What the window shows for those tallies, a count and its points for every
+// kind, and the sum of the points.
+QStringList RunFigures(const Tallies& tallies, qint64& points) {
+    QStringList figures;
+    points = 0;
+    for (std::size_t k = 0; k < huestack::kRunKindCount; ++k) {
+        const qint64 worth = qint64{tallies[static_cast<qsizetype>(k)]} * huestack::kRunKindRows[k].points;
+        figures << QString::number(tallies[static_cast<qsizetype>(k)]) << QString::number(worth);
+        points += worth;
+    }
     return figures;
 }
 
@@ -132,6 +180,7 @@ class TestSubTotalsWindow : public QObject {
 private slots:
     void initTestCase() { huestack::ui::RegisterFontSubstitutes(); }
 
+    void theKindsAreTheLinesThePlayerReads();
     void figuresAtOpening_data();
     void figuresAtOpening();
     void pointsAddUpToTheTotalAfterAFinishedGame_data();
@@ -146,50 +195,53 @@ private slots:
     void escapeClosesAndOtherKeysDoNothing();
 };
 
+void TestSubTotalsWindow::theKindsAreTheLinesThePlayerReads() {
+    QCOMPARE(huestack::kRunKindCount, std::size(kLinesAsRead));
+    for (std::size_t k = 0; k < huestack::kRunKindCount; ++k) {
+        const RunKindRow& row = huestack::kRunKindRows[k];
+        const ReadLine& line = kLinesAsRead[k];
+        QCOMPARE(QString::fromUtf8(row.name.data(), row.name.size()), QString(line.name));
+        QCOMPARE(QString::fromUtf8(row.caption.data(), row.caption.size()), QString(line.caption));
+        QCOMPARE(row.points, line.pointsPerRun);
+    }
+}
+
 void TestSubTotalsWindow::figuresAtOpening_data() {
     QTest::addColumn<int>("curShape");
-    QTest::addColumn<QList<int>>("tallies");  // Diag4 Diag3 Horiz4 Horiz3 Vert4 Vert3
+    QTest::addColumn<Tallies>("tallies");  // in the order of the table of kinds
+    QTest::addColumn<QStringList>("dropped");  // count, points
     QTest::addColumn<QString>("score");
-    QTest::addColumn<QStringList>("figures");
 
-    const QList<int> none{0, 0, 0, 0, 0, 0};
-    const QStringList zeroRuns{"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
-
-    QTest::newRow("before any game") << 0 << none << "0"
-                                     << (zeroRuns + QStringList{"0", "0", "0"});
+    QTest::newRow("before any game") << 0 << EveryKind(0) << QStringList{"0", "0"} << "0";
     // The first block of a game is block 2: the count is shown as it stands.
-    QTest::newRow("first block falling") << 2 << none << "0"
-                                         << (zeroRuns + QStringList{"2", "100", "0"});
-    QTest::newRow("second block falling") << 3 << none << "50"
-                                          << (zeroRuns + QStringList{"3", "150", "50"});
+    QTest::newRow("first block falling") << 2 << EveryKind(0) << QStringList{"2", "100"} << "0";
+    QTest::newRow("second block falling") << 3 << EveryKind(0) << QStringList{"3", "150"} << "50";
     // From the third block on, the wiped bonus of the first and block 1 are
     // left out.
-    QTest::newRow("third block falling") << 4 << none << "100"
-                                         << (zeroRuns + QStringList{"2", "100", "100"});
-    // Every tally a different number, so that a line showing another line's
-    // tally or points per item shows up.
-    QTest::newRow("every kind of run")
-        << 52 << QList<int>{1, 2, 3, 4, 5, 6} << "26000"
-        << QStringList{"1", "2000", "2", "2000", "3", "6000", "4", "4000",
-                       "5", "10000", "6", "1500", "50", "2500", "26000"};
+    QTest::newRow("third block falling") << 4 << EveryKind(0) << QStringList{"2", "100"} << "100";
+    QTest::newRow("every kind of run") << 52 << EachKindItsOwn() << QStringList{"50", "2500"} << "";
     // A tally holds at most 32767; its points go far past what 16 bits hold.
-    QTest::newRow("a very long game")
-        << 70002 << QList<int>{0, 0, 0, 0, 32767, 0} << "69034000"
-        << QStringList{"0", "0", "0", "0", "0", "0", "0", "0",
-                       "32767", "65534000", "0", "0", "70000", "3500000", "69034000"};
+    QTest::newRow("a very long game") << 70002 << EveryKind(MatchTalliesType::kMost)
+                                      << QStringList{"70000", "3500000"} << "";
 }
 
 void TestSubTotalsWindow::figuresAtOpening() {
     QFETCH(int, curShape);
-    QFETCH(QList<int>, tallies);
+    QFETCH(Tallies, tallies);
+    QFETCH(QStringList, dropped);
     QFETCH(QString, score);
-    QFETCH(QStringList, figures);
+    QCOMPARE(tallies.size(), static_cast<qsizetype>(huestack::kRunKindCount));
+
+    qint64 runPoints = 0;
+    QStringList figures = RunFigures(tallies, runPoints) + dropped;
+    // A game's score when the row gives none: its runs and blocks.
+    if (score.isEmpty()) score = QString::number(runPoints + dropped[1].toLongLong());
+    figures << score;
 
     huestack::GameState game;
     game.CurShape = curShape;
     for (const huestack::RunKind kind : huestack::kRunKinds) {
-        const int tally = tallies[static_cast<int>(huestack::IndexOf(kind))];
-        game.MatchTallies[kind] = static_cast<std::int16_t>(tally);
+        game.MatchTallies[kind] = static_cast<std::int16_t>(tallies[static_cast<qsizetype>(huestack::IndexOf(kind))]);
     }
     game.lblScore.SetText(score.toStdString());
 
@@ -231,9 +283,10 @@ void TestSubTotalsWindow::pointsAddUpToTheTotalAfterAFinishedGame() {
     QWidget mainWindow;
     auto* window = new BreakDown(game.State(), &mainWindow);
     qint64 sum = 0;
-    for (std::size_t i = 0; i + 1 < kPointsNames.size(); ++i) {
+    const QStringList points = PointsNames();
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         bool ok = false;
-        sum += LabelOf(window, kPointsNames[i])->text().toLongLong(&ok);
+        sum += LabelOf(window, points[i])->text().toLongLong(&ok);
         QVERIFY(ok);
     }
     const QString total = LabelOf(window, "lblTotalScore")->text();
@@ -296,10 +349,11 @@ void TestSubTotalsWindow::windowLooksAsDesigned() {
 void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
     // Every tally a different number, so that a count shown on another
     // kind's line shows up.
+    const Tallies tallies = EachKindItsOwn();
     huestack::GameState game;
     game.CurShape = 52;
     for (const huestack::RunKind kind : huestack::kRunKinds) {
-        game.MatchTallies[kind] = static_cast<std::int16_t>(huestack::IndexOf(kind) + 1);
+        game.MatchTallies[kind] = static_cast<std::int16_t>(tallies[static_cast<qsizetype>(huestack::IndexOf(kind))]);
     }
     game.lblScore.SetText("26000");
 
@@ -314,17 +368,21 @@ void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
     // What the player reads, line by line from the top: the caption, the
     // count, "=", the points.
     struct Shown {
-        const char* caption;
-        const char* count;  // none on the total's line
-        const char* points;
+        QString caption;
+        QString count;  // none on the total's line
+        QString points;
     };
-    const Shown expected[] = {
-        {"4 in a row diagonal : ", "1", "2000"},   {"3 in a row diagonal : ", "2", "2000"},
-        {"4 in a row horizontal : ", "3", "6000"}, {"3 in a row horizontal : ", "4", "4000"},
-        {"4 in a row vertical : ", "5", "10000"},  {"3 in a row vertical : ", "6", "1500"},
-        {"Total blocks dropped :", "50", "2500"},  {"Total Score :", nullptr, "26000"},
-    };
-    QCOMPARE(lines.size(), std::size(expected));
+    std::vector<Shown> expected;
+    qint64 runPoints = 0;
+    const QStringList runFigures = RunFigures(tallies, runPoints);
+    for (std::size_t k = 0; k < huestack::kRunKindCount; ++k) {
+        const std::string_view caption = huestack::kRunKindRows[k].caption;
+        expected.push_back({QString::fromUtf8(caption.data(), caption.size()),
+                            runFigures[static_cast<qsizetype>(2 * k)], runFigures[static_cast<qsizetype>(2 * k + 1)]});
+    }
+    expected.push_back({"Total blocks dropped :", "50", "2500"});
+    expected.push_back({"Total Score :", {}, "26000"});
+    QCOMPARE(lines.size(), expected.size());
 
     // The drawn pieces of each line, from the left, by the label each is
     // drawn in.
@@ -350,13 +408,13 @@ void TestSubTotalsWindow::eachLineShowsItsCountAndPointsBesideItsCaption() {
             centres.push_back(middle.x());
         }
         QStringList wanted{want.caption};
-        if (want.count != nullptr) wanted << want.count;
+        if (!want.count.isNull()) wanted << want.count;
         wanted << "=" << want.points;
         QVERIFY2(read == wanted, qPrintable(where + " reads " + read.join(" | ")));
 
         // The counts, the equals signs and the points each stand centred in
         // a column of their own, whatever their width.
-        if (want.count != nullptr) countCentres.push_back(centres[1]);
+        if (!want.count.isNull()) countCentres.push_back(centres[1]);
         equalsCentres.push_back(centres[centres.size() - 2]);
         pointsCentres.push_back(centres.back());
         if (k > 0) QVERIFY2(line.top > lines[k - 1].bottom, qPrintable(where + " overlaps the line above"));
@@ -419,7 +477,7 @@ void TestSubTotalsWindow::clickOnALabelKeepsItOpen() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    QLabel* label = LabelOf(window, qPrintable(name));
+    QLabel* label = LabelOf(window, name);
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, 1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
