@@ -4,21 +4,58 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
 
 namespace {
 
-using huestack::testing::ProgramRun;
+struct GameRun {
+    int status = -1;  // the exit status; -1 when it ended by a signal
+    int signal = 0;   // that signal (SIGABRT: a core dump)
+    std::string err;
+};
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the game with exactly this argv (no shell in between), without a
-// display, and keeps what it writes to stderr.
-ProgramRun Game(const std::string& name, const std::vector<std::string>& args) {
-    return huestack::testing::RunProgram(HUESTACK_GAME, name, args, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+// display but what `environment` sets, and keeps what it writes to stderr.
+GameRun Game(const std::string& name, const std::vector<std::string>& args, const Environment& environment = {}) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    huestack::testing::ChildProcess child([&] {
+        ::close(fds[0]);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[1]);
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
+        for (const auto& [variable, value] : environment) ::setenv(variable.c_str(), value.c_str(), 1);
+        // A failing row leaves no core file behind.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::vector<char*> argv{const_cast<char*>(name.c_str())};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(HUESTACK_GAME, argv.data());
+        ::_exit(126);
+    });
+    ::close(fds[1]);
+    GameRun run;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    const int status = child.Wait();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
 }
 
 // What in the text a terminal would act on rather than show: a byte that is
@@ -78,7 +115,7 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
         {"letters of any language", {"Zoë"}, std::string("huestack: unexpected argument 'Zoë'") + kHelp},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Game("huestack", c.args);
+        const GameRun run = Game("huestack", c.args);
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_EQ(run.err, c.message) << c.what;
         EXPECT_EQ(ActiveCharacterIn(run.err), "") << c.what;
@@ -89,11 +126,71 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
 // as it was started: a name that a link or a caller chose is shown escaped.
 TEST(GameCommandLine, TheNoDisplayHintShowsTheProgramsNameEscaped) {
     const std::string name = std::string("/tmp/") + kEvil + "\u202Ehuestack";
-    const ProgramRun run = Game(name, {});
+    const GameRun run = Game(name, {});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string("xvfb-run -a /tmp/") + kEvilShown + "\\u{202e}huestack\n"), std::string::npos)
         << run.err;
     EXPECT_EQ(ActiveCharacterIn(run.err), "");
+}
+
+// A display number that no X server on this machine holds: neither its
+// socket nor its lock file is there.
+std::string FreeDisplay() {
+    for (int number = 99;; ++number) {
+        const std::string n = std::to_string(number);
+        struct stat seen {};
+        if (::stat(("/tmp/.X11-unix/X" + n).c_str(), &seen) != 0 && ::stat(("/tmp/.X" + n + "-lock").c_str(), &seen) != 0) {
+            return ":" + n;
+        }
+    }
+}
+
+// Where the game cannot start it says why in one line, with what it echoes
+// escaped, and ends with status 1: no core dump, no toolkit's own words.
+TEST(GameCommandLine, AStartThatCannotBeSaysWhyInOneLine) {
+    const std::string free = FreeDisplay();
+    const std::string noDisplay = "huestack: cannot open the display ";
+    const std::string noName = "\": that is no display name (one looks like :0 or host:0.0)\n";
+    struct Case {
+        const char* what;
+        Environment environment;
+        std::vector<std::string> args;
+        std::string message;  // the whole of stderr
+    };
+    const Case cases[] = {
+        {"a display no server holds", {{"DISPLAY", free}}, {},
+         noDisplay + "\"" + free + "\": no X server answers there, or it turned the game away\n"},
+        {"a display name that is none", {{"DISPLAY", "garbage"}}, {}, noDisplay + "\"garbage" + noName},
+        {"a display name with what a terminal acts on", {{"DISPLAY", kEvil}}, {},
+         noDisplay + "\"" + kEvilShown + noName},
+        {"a display named on the command line", {{"DISPLAY", free}}, {"-display", "\x1b]0;x\x07"},
+         noDisplay + "\"\\x1b]0;x\\x07" + noName},
+        {"X11 asked for without a display", {{"QT_QPA_PLATFORM", "xcb"}}, {},
+         "huestack: cannot open a display: DISPLAY is not set\n"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = Game("huestack", c.args, c.environment);
+        EXPECT_EQ(run.signal, 0) << c.what;
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, c.message) << c.what;
+        EXPECT_EQ(ActiveCharacterIn(run.err), "") << c.what;
+    }
+}
+
+// A platform Qt does not have is named, escaped, with those it has.
+TEST(GameCommandLine, AnUnknownPlatformIsNamedWithThoseThereAre) {
+    // (Qt takes the platform's name in small letters, and a ';' between two.)
+    for (const std::string& platform : {std::string("nosuch"), std::string("bogus\x1b[31m\x07")}) {
+        const GameRun run = Game("huestack", {}, {{"DISPLAY", FreeDisplay()}, {"QT_QPA_PLATFORM", platform}});
+        EXPECT_EQ(run.signal, 0) << platform;
+        EXPECT_EQ(run.status, 1) << platform;
+        const std::string shown = platform == "nosuch" ? platform : std::string("bogus\\x1b[31m\\x07");
+        const std::string start = "huestack: cannot start on the platform \"" + shown + "\": Qt has no such platform here (it has: ";
+        EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
+        EXPECT_NE(run.err.find("xcb"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(ActiveCharacterIn(run.err), "") << run.err;
+    }
 }
 
 }  // namespace
