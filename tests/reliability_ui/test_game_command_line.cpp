@@ -4,6 +4,7 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,8 +28,10 @@ struct GameRun {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the game with exactly this argv (no shell in between), without a
-// display but what `environment` sets, and keeps what it writes to stderr.
-GameRun Game(const std::string& name, const std::vector<std::string>& args, const Environment& environment = {}) {
+// display but what `environment` sets, and keeps what it writes to stderr;
+// its stdout goes to `out` when one is named.
+GameRun Game(const std::string& name, const std::vector<std::string>& args, const Environment& environment = {},
+             const char* out = nullptr) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
     huestack::testing::ChildProcess child([&] {
@@ -37,6 +40,12 @@ GameRun Game(const std::string& name, const std::vector<std::string>& args, cons
         ::close(fds[1]);
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
         for (const auto& [variable, value] : environment) ::setenv(variable.c_str(), value.c_str(), 1);
+        if (out != nullptr) {
+            const int fd = ::open(out, O_WRONLY);
+            if (fd < 0) ::_exit(125);
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
         // A failing row leaves no core file behind.
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
@@ -190,6 +199,15 @@ TEST(GameCommandLine, AnUnknownPlatformIsNamedWithThoseThereAre) {
         EXPECT_NE(run.err.find("xcb"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
         EXPECT_EQ(ActiveCharacterIn(run.err), "") << run.err;
+    }
+}
+
+// --help and --version whose answer is lost (a full disk) fail with the reason.
+TEST(GameCommandLine, AnAnswerThatCannotBeWrittenSaysWhy) {
+    for (const char* option : {"--help", "--version"}) {
+        const GameRun run = Game("huestack", {option}, {}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.err, "huestack: cannot write to standard output: No space left on device\n") << option;
     }
 }
 
