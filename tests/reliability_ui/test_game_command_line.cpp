@@ -211,4 +211,19 @@ TEST(GameCommandLine, AnAnswerThatCannotBeWrittenSaysWhy) {
     }
 }
 
+// A platform that is there but cannot start (Wayland with no compositor)
+// is named with the reason it gave.
+TEST(GameCommandLine, APlatformThatCannotStartIsNamedWithItsReason) {
+    char folder[] = "/tmp/huestack-no-compositor.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const GameRun run = Game("huestack", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", folder}});
+    ::rmdir(folder);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    const std::string start = "huestack: cannot start on the platform \"wayland\": ";
+    EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
+    EXPECT_GT(run.err.size(), start.size() + 1) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <QTimer>
 #include <QtGlobal>
@@ -128,14 +129,27 @@ std::string CauseOfFailure(const QString& fatal, const std::vector<HeldMessage>&
         }
         return cause;
     }
-    // Anything else: Qt's last warning before it gave up, which says more
-    // than its closing words about reinstalling.
-    for (auto message = before.rbegin(); message != before.rend(); ++message) {
-        if (message->type == QtWarningMsg || message->type == QtCriticalMsg) {
-            return "cannot start: " + Shown(message->text);
+    // Anything else: the platform that would not start, and why. Qt's own
+    // last words say that no platform could start, and suggest reinstalling:
+    // the platform's reason is then the warning before them.
+    QString platform = QGuiApplication::platformName();
+    for (const HeldMessage& message : before) {
+        const QString tried = QuotedAfter(message.text, QStringLiteral("Could not load the Qt platform plugin"));
+        if (!tried.isNull()) platform = tried;
+    }
+    QString reason = fatal.section(u'\n', 0, 0).trimmed();
+    if (reason.startsWith(QStringLiteral("This application failed to start because no Qt platform plugin"))) {
+        for (auto message = before.rbegin(); message != before.rend(); ++message) {
+            const bool aside = message->text.startsWith(QStringLiteral("QStandardPaths:")) ||
+                               message->text.startsWith(QStringLiteral("Could not load the Qt platform plugin"));
+            if (!aside && (message->type == QtWarningMsg || message->type == QtCriticalMsg)) {
+                reason = message->text.trimmed();
+                break;
+            }
         }
     }
-    return "cannot start: " + Shown(fatal.section(u'\n', 0, 0));
+    if (platform.isEmpty()) return "cannot start: " + Shown(reason);
+    return "cannot start on the platform " + Quoted(Shown(platform)) + ": " + Shown(reason);
 }
 
 void Pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
