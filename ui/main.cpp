@@ -46,6 +46,7 @@ int main(int argc, char* argv[]) {
     // A display that does not answer, a platform Qt lacks, no thread or too
     // little memory: one line and status 1, rather than Qt's core dump or hang.
     huestack::ui::GuardTheStart();
+    huestack::ui::CheckTheDisplayAnswers(argc, argv);
     QApplication app(argc, argv);
     huestack::ui::EndTheStartOnceRunning();
     QApplication::setApplicationName("huestack");

@@ -4,12 +4,16 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -224,6 +228,31 @@ TEST(GameCommandLine, APlatformThatCannotStartIsNamedWithItsReason) {
     EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
     EXPECT_GT(run.err.size(), start.size() + 1) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// An X server that takes the connection and never answers (stopped, hung,
+// or a host that swallows the packets) does not keep the game waiting.
+// Here a listener on the loopback that accepts nothing stands in for it.
+TEST(GameCommandLine, ADisplayThatDoesNotAnswerIsTold) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int number = 50;  // display n listens on TCP port 6000 + n
+    for (; number < 100; ++number) {
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    }
+    ASSERT_LT(number, 100) << "no free port for a display";
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const std::string display = "127.0.0.1:" + std::to_string(number);
+    const GameRun run = Game("huestack", {}, {{"DISPLAY", display}});
+    ::close(listener);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "huestack: cannot open the display \"" + display +
+                           "\": the X server there took the connection but has not answered in 5 s\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/desktop/start_failure.h"
 
+#include <signal.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -195,7 +196,54 @@ void OnTerminate() {
     std::abort();
 }
 
+// How long an X server may take to answer a new connection: a server over
+// a slow network link answers well within it.
+constexpr unsigned kDisplayPatienceSeconds = 5;
+
+// The line a display that does not answer gets, made before the wait, as
+// the signal handler that writes it can make nothing.
+std::string silentDisplayLine;
+
+void OnSilentDisplay(int) {
+    (void)!::write(STDERR_FILENO, silentDisplayLine.data(), silentDisplayLine.size());
+    ::_exit(kCannotStart);
+}
+
+// Whether Qt is to try X11 first: no platform chosen (X11 is Qt's first
+// choice here), or a list of them that starts with it, and no display or
+// platform on the command line.
+bool OnX11First(int argc, char* argv[]) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        for (const std::string_view option : {"-platform", "--platform", "-display", "--display"}) {
+            if (arg == option || (arg.starts_with(option) && arg.substr(option.size()).starts_with('='))) return false;
+        }
+    }
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform == nullptr || *platform == '\0' || std::string_view(platform).starts_with("xcb");
+}
+
 }  // namespace
+
+void CheckTheDisplayAnswers(int argc, char* argv[]) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0' || !OnX11First(argc, argv)) return;
+    silentDisplayLine = "huestack: cannot open the display " + Quoted(Shown(std::string_view(display))) +
+                        ": the X server there took the connection but has not answered in " +
+                        std::to_string(kDisplayPatienceSeconds) + " s\n";
+    struct sigaction wait {};
+    wait.sa_handler = OnSilentDisplay;
+    sigemptyset(&wait.sa_mask);
+    struct sigaction before {};
+    ::sigaction(SIGALRM, &wait, &before);
+    const unsigned earlier = ::alarm(kDisplayPatienceSeconds);
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screen);
+    ::alarm(0);
+    ::sigaction(SIGALRM, &before, nullptr);
+    if (earlier != 0) ::alarm(earlier);
+    xcb_disconnect(connection);
+}
 
 void GuardTheStart() {
     qtHandler = qInstallMessageHandler(OnQtMessage);
