@@ -252,7 +252,7 @@ TEST(GameCommandLine, ADisplayThatDoesNotAnswerIsTold) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "huestack: cannot open the display \"" + display +
-                           "\": the X server there took the connection but has not answered in 5 s\n");
+                           "\": the X server there took the connection but has not answered in 10 s\n");
 }
 
 }  // namespace

@@ -197,8 +197,9 @@ void OnTerminate() {
 }
 
 // How long an X server may take to answer a new connection: a server over
-// a slow network link answers well within it.
-constexpr unsigned kDisplayPatienceSeconds = 5;
+// a slow network link answers well within it, and so does the Xwayland that
+// a Wayland desktop starts only when the first X11 program connects.
+constexpr unsigned kDisplayPatienceSeconds = 10;
 
 // The line a display that does not answer gets, made before the wait, as
 // the signal handler that writes it can make nothing.

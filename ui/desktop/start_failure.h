@@ -23,7 +23,7 @@ void GuardTheStart();
 
 // Connects to the X server that DISPLAY names, when the game is to run on
 // X11, and ends the game with its one line when the server takes the
-// connection but does not answer within a few seconds (a server stopped or
+// connection but does not answer within 10 seconds (a server stopped or
 // hung, a host that drops the packets): Qt would wait for it for good. A
 // server that turns the game away is left to Qt, whose failure GuardTheStart
 // reports. Call it before the QApplication is made.
