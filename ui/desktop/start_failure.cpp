@@ -1,6 +1,7 @@
 #include "ui/desktop/start_failure.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -140,6 +141,13 @@ std::string CauseOfFailure(const QString& fatal, const std::vector<HeldMessage>&
     }
     QString reason = fatal.section(u'\n', 0, 0).trimmed();
     if (reason.startsWith(QStringLiteral("This application failed to start because no Qt platform plugin"))) {
+        // (Its plugin could not even be loaded when nothing was said before:
+        // a library that could not be mapped, for want of memory above all.)
+        reason = QStringLiteral("Qt could not load it");
+        rlimit memory{};
+        if (::getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY) {
+            reason += QStringLiteral(", with memory limited to %1 kB (ulimit -v)").arg(memory.rlim_cur / 1024);
+        }
         for (auto message = before.rbegin(); message != before.rend(); ++message) {
             const bool aside = message->text.startsWith(QStringLiteral("QStandardPaths:")) ||
                                message->text.startsWith(QStringLiteral("Could not load the Qt platform plugin"));
@@ -164,7 +172,15 @@ void Pass(const HeldMessage& message) {
     Pass(message.type, context, message.text);
 }
 
-void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+// Written as it stands: with no memory left, no line can be made.
+constexpr std::string_view kNoMemoryLine = "huestack: not enough memory (a limit on memory may hold: see ulimit -v)\n";
+
+[[noreturn]] void NoMemory() {
+    (void)!::write(STDERR_FILENO, kNoMemoryLine.data(), kNoMemoryLine.size());
+    ::_exit(kCannotStart);
+}
+
+void TakeQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::lock_guard lock(guard);
     if (!starting) {
         Pass(type, context, text);
@@ -183,12 +199,22 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     held.push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) noexcept {
+    try {
+        TakeQtMessage(type, context, text);
+    } catch (const std::bad_alloc&) {
+        // Keeping or telling the message took memory there was none of:
+        // while starting, that is the cause to tell.
+        if (starting) NoMemory();
+    }
+}
+
 void OnTerminate() {
     if (const std::exception_ptr thrown = std::current_exception()) {
         try {
             std::rethrow_exception(thrown);
         } catch (const std::bad_alloc&) {
-            CannotStart("not enough memory (a limit on memory may hold: see ulimit -v)");
+            NoMemory();
         } catch (...) {
         }
     }
@@ -224,6 +250,52 @@ bool OnX11First(int argc, char* argv[]) {
     return platform == nullptr || *platform == '\0' || std::string_view(platform).starts_with("xcb");
 }
 
+// With memory limited (ulimit -v), a library that finds none left may crash
+// or wait for good instead of saying so: the start then ends with a line
+// that says what the limit was. Without a limit a crash is left as it is,
+// to be looked into.
+constexpr unsigned kStartPatienceSeconds = 30;
+std::string brokeOffLine;
+std::string slowStartLine;
+bool watchingTheStart = false;
+
+void OnBrokenStart(int) {
+    (void)!::write(STDERR_FILENO, brokeOffLine.data(), brokeOffLine.size());
+    ::_exit(kCannotStart);
+}
+
+void OnSlowStart(int) {
+    (void)!::write(STDERR_FILENO, slowStartLine.data(), slowStartLine.size());
+    ::_exit(kCannotStart);
+}
+
+void OnSignal(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+}
+
+void WatchTheStartUnderAMemoryLimit() {
+    rlimit memory{};
+    if (::getrlimit(RLIMIT_AS, &memory) != 0 || memory.rlim_cur == RLIM_INFINITY) return;
+    const std::string limit = "memory limited to " + std::to_string(memory.rlim_cur / 1024) + " kB (ulimit -v)";
+    brokeOffLine = "huestack: the start broke off with " + limit + ": too little memory, most likely\n";
+    slowStartLine = "huestack: the start has not finished in " + std::to_string(kStartPatienceSeconds) +
+                    " s with " + limit + ": too little memory, most likely\n";
+    for (const int signal : {SIGSEGV, SIGBUS}) OnSignal(signal, OnBrokenStart);
+    OnSignal(SIGALRM, OnSlowStart);
+    ::alarm(kStartPatienceSeconds);
+    watchingTheStart = true;
+}
+
+void StopWatchingTheStart() {
+    if (!watchingTheStart) return;
+    watchingTheStart = false;
+    ::alarm(0);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGALRM}) OnSignal(signal, SIG_DFL);
+}
+
 }  // namespace
 
 void CheckTheDisplayAnswers(int argc, char* argv[]) {
@@ -249,10 +321,12 @@ void CheckTheDisplayAnswers(int argc, char* argv[]) {
 void GuardTheStart() {
     qtHandler = qInstallMessageHandler(OnQtMessage);
     terminateHandler = std::set_terminate(OnTerminate);
+    WatchTheStartUnderAMemoryLimit();
 }
 
 void EndTheStartOnceRunning() {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        StopWatchingTheStart();
         const std::lock_guard lock(guard);
         starting = false;
         for (const HeldMessage& message : held) Pass(message);

@@ -17,8 +17,9 @@ namespace huestack::ui {
 // The status of a game that could not start.
 inline constexpr int kCannotStart = 1;
 
-// Takes over Qt's messages and the end of an uncaught std::bad_alloc. Call
-// it before the QApplication is made.
+// Takes over Qt's messages and the end of an uncaught std::bad_alloc, and,
+// with memory limited (ulimit -v), a crash or a start that does not finish
+// in 30 s. Call it before the QApplication is made.
 void GuardTheStart();
 
 // Connects to the X server that DISPLAY names, when the game is to run on
