@@ -21,7 +21,7 @@ using huestack::testing::ProgramRun;
 // Runs the program with exactly these arguments (no shell in between) and
 // keeps what it writes to stderr; its stdout goes to `out` when one is named.
 ProgramRun Sim(const std::vector<std::string>& args, const char* out = nullptr) {
-    return huestack::testing::RunProgram(HUESTACK_SIM, HUESTACK_SIM, args, {}, {.out = out});
+    return huestack::testing::RunProgram(HUESTACK_SIM, HUESTACK_SIM, args, {}, {.set = {}, .out = out});
 }
 
 // Nothing in the text that a terminal acts on: no control byte but the

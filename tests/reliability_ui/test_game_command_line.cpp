@@ -5,12 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,12 +20,7 @@
 
 namespace {
 
-struct GameRun {
-    int status = -1;  // the exit status; -1 when it ended by a signal
-    int signal = 0;   // that signal (SIGABRT: a core dump)
-    std::string err;
-};
-
+using GameRun = huestack::testing::ProgramRun;
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the game with exactly this argv (no shell in between), without a
@@ -36,39 +28,8 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // its stdout goes to `out` when one is named.
 GameRun Game(const std::string& name, const std::vector<std::string>& args, const Environment& environment = {},
              const char* out = nullptr) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    huestack::testing::ChildProcess child([&] {
-        ::close(fds[0]);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
-        for (const auto& [variable, value] : environment) ::setenv(variable.c_str(), value.c_str(), 1);
-        if (out != nullptr) {
-            const int fd = ::open(out, O_WRONLY);
-            if (fd < 0) ::_exit(125);
-            ::dup2(fd, STDOUT_FILENO);
-            ::close(fd);
-        }
-        // A failing row leaves no core file behind.
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        std::vector<char*> argv{const_cast<char*>(name.c_str())};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(HUESTACK_GAME, argv.data());
-        ::_exit(126);
-    });
-    ::close(fds[1]);
-    GameRun run;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) run.err.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    const int status = child.Wait();
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return run;
+    return huestack::testing::RunProgram(HUESTACK_GAME, name, args, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                                         {.set = environment, .out = out});
 }
 
 // What in the text a terminal would act on rather than show: a byte that is
