@@ -62,6 +62,8 @@ std::string Utf8ToAnsi(std::string_view utf8) { return Convert(utf8, Controls::K
 
 std::string TypedNameToAnsi(std::string_view utf8) { return Convert(utf8, Controls::Dropped); }
 
+bool StorableInName(char32_t codePoint) { return !IsControl(codePoint) && AnsiByte(codePoint).has_value(); }
+
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() * 2);

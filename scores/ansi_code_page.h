@@ -18,6 +18,11 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // the columns apart or act on whatever shows the name.
 std::string TypedNameToAnsi(std::string_view utf8);
 
+// Whether a name may hold this character as it is: the code page has a
+// byte for it and it is no control character. TypedNameToAnsi keeps exactly
+// these, and marks every other printing character '?'.
+bool StorableInName(char32_t codePoint);
+
 // Every byte stands for one character. The five bytes the code page leaves
 // undefined show as U+FFFD.
 std::string AnsiToUtf8(std::string_view ansi);

@@ -58,6 +58,10 @@ public:
     bool ClearScores();
 
     const HighScoreFile& File() const { return file_; }
+    // What the player was told of the last failure, until a call succeeds;
+    // empty then. A window that could not load the table says it again in
+    // its place, as the box is not shown twice.
+    const std::string& LastFailure() const { return lastFailure_; }
 
 private:
     enum class Repeat { Quiet, Always };

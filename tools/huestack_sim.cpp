@@ -5,9 +5,11 @@
 //   huestack-sim [--slow] --spawns FILE
 //   huestack-sim --rules
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,18 +117,32 @@ std::int64_t PlayDemo(DroplingMain& game, bool slow) {
     return ticks;
 }
 
+// Why the results could not be written, from the first write that failed;
+// 0 while none has.
+int writeError = 0;
+
 bool Report(const GameState& game, std::int64_t ticks) {
     char buffer[sim::kReportCapacity];
     const std::size_t n = sim::FormatGameReport(game, ticks, buffer);
-    return std::fwrite(buffer, 1, n, stdout) == n;
+    errno = 0;
+    if (std::fwrite(buffer, 1, n, stdout) == n) return true;
+    if (writeError == 0) writeError = errno;
+    return false;
 }
 
+// Everything written reaches standard output, or the program says why not
+// (a full disk, a closed pipe) and fails.
 int Finish() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed && writeError == 0) writeError = errno;
+    if (flushed && std::ferror(stdout) == 0) return 0;
+    if (writeError != 0) {
+        std::fprintf(stderr, "huestack-sim: cannot write the results: %s\n", std::strerror(writeError));
+    } else {
         std::fputs("huestack-sim: cannot write the results\n", stderr);
-        return 1;
     }
-    return 0;
+    return 1;
 }
 
 int PlaySeededGames(const Options& options) {
@@ -172,7 +188,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     Options options;
-    if (const auto status = ParseOptions(argc, argv, options)) return *status;
+    // --help and --version too fail when what they print is lost.
+    if (const auto status = ParseOptions(argc, argv, options)) return *status == 0 ? Finish() : *status;
     if (options.rules) {
         const std::string rules = sim::FormatRules();
         std::fwrite(rules.data(), 1, rules.size(), stdout);

@@ -13,6 +13,7 @@
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/immediate_exit.h"
 #include "ui/desktop/platform_choice.h"
+#include "ui/desktop/start_failure.h"
 #include "ui/desktop/window_order.h"
 #include "ui/windows/dropling_main_window.h"
 #include "ui/windows/game_icon.h"
@@ -42,7 +43,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     huestack::ui::ChoosePlatform();
+    // A display that does not answer, a platform Qt lacks, no thread or too
+    // little memory: one line and status 1, rather than Qt's core dump or hang.
+    huestack::ui::GuardTheStart();
+    huestack::ui::CheckTheDisplayAnswers(argc, argv);
     QApplication app(argc, argv);
+    huestack::ui::EndTheStartOnceRunning();
     QApplication::setApplicationName("huestack");
     // Lets the desktop match the window to its launcher and icon.
     QGuiApplication::setDesktopFileName("io.github.huestack.Huestack");

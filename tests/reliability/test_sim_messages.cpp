@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 using huestack::testing::ProgramRun;
 
 // Runs the program with exactly these arguments (no shell in between) and
-// keeps what it writes to stderr.
-ProgramRun Sim(const std::vector<std::string>& args) {
-    return huestack::testing::RunProgram(HUESTACK_SIM, HUESTACK_SIM, args);
+// keeps what it writes to stderr; its stdout goes to `out` when one is named.
+ProgramRun Sim(const std::vector<std::string>& args, const char* out = nullptr) {
+    return huestack::testing::RunProgram(HUESTACK_SIM, HUESTACK_SIM, args, {}, {.set = {}, .out = out});
 }
 
 // Nothing in the text that a terminal acts on: no control byte but the
@@ -88,6 +88,18 @@ TEST_F(SimMessages, EveryMessageShowsTheUsersBytesEscaped) {
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err, c.message) << c.name;
         EXPECT_EQ(RawByteIn(run.err), "") << c.name;
+    }
+}
+
+// Results that cannot be written (a full disk) fail the run with the
+// reason, whatever was asked for: one game, many, the help or the version.
+TEST(SimOutput, AFullDeviceIsNamedAsTheReason) {
+    const std::vector<std::string> asked[] = {{}, {"--games", "200"}, {"--help"}, {"--version"}};
+    for (const std::vector<std::string>& args : asked) {
+        const std::string what = args.empty() ? "one game" : args.front();
+        const ProgramRun run = Sim(args, "/dev/full");
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.err, "huestack-sim: cannot write the results: No space left on device\n") << what;
     }
 }
 

@@ -4,21 +4,32 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
 
 namespace {
 
-using huestack::testing::ProgramRun;
+using GameRun = huestack::testing::ProgramRun;
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the game with exactly this argv (no shell in between), without a
-// display, and keeps what it writes to stderr.
-ProgramRun Game(const std::string& name, const std::vector<std::string>& args) {
-    return huestack::testing::RunProgram(HUESTACK_GAME, name, args, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+// display but what `environment` sets, and keeps what it writes to stderr;
+// its stdout goes to `out` when one is named.
+GameRun Game(const std::string& name, const std::vector<std::string>& args, const Environment& environment = {},
+             const char* out = nullptr) {
+    return huestack::testing::RunProgram(HUESTACK_GAME, name, args, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                                         {.set = environment, .out = out});
 }
 
 // What in the text a terminal would act on rather than show: a byte that is
@@ -78,7 +89,7 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
         {"letters of any language", {"Zoë"}, std::string("huestack: unexpected argument 'Zoë'") + kHelp},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Game("huestack", c.args);
+        const GameRun run = Game("huestack", c.args);
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_EQ(run.err, c.message) << c.what;
         EXPECT_EQ(ActiveCharacterIn(run.err), "") << c.what;
@@ -89,11 +100,120 @@ TEST(GameCommandLine, EveryMessageShowsWhatItEchoesEscaped) {
 // as it was started: a name that a link or a caller chose is shown escaped.
 TEST(GameCommandLine, TheNoDisplayHintShowsTheProgramsNameEscaped) {
     const std::string name = std::string("/tmp/") + kEvil + "\u202Ehuestack";
-    const ProgramRun run = Game(name, {});
+    const GameRun run = Game(name, {});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string("xvfb-run -a /tmp/") + kEvilShown + "\\u{202e}huestack\n"), std::string::npos)
         << run.err;
     EXPECT_EQ(ActiveCharacterIn(run.err), "");
+}
+
+// A display number that no X server on this machine holds: neither its
+// socket nor its lock file is there.
+std::string FreeDisplay() {
+    for (int number = 99;; ++number) {
+        const std::string n = std::to_string(number);
+        struct stat seen {};
+        if (::stat(("/tmp/.X11-unix/X" + n).c_str(), &seen) != 0 && ::stat(("/tmp/.X" + n + "-lock").c_str(), &seen) != 0) {
+            return ":" + n;
+        }
+    }
+}
+
+// Where the game cannot start it says why in one line, with what it echoes
+// escaped, and ends with status 1: no core dump, no toolkit's own words.
+TEST(GameCommandLine, AStartThatCannotBeSaysWhyInOneLine) {
+    const std::string free = FreeDisplay();
+    const std::string noDisplay = "huestack: cannot open the display ";
+    const std::string noName = "\": that is no display name (one looks like :0 or host:0.0)\n";
+    struct Case {
+        const char* what;
+        Environment environment;
+        std::vector<std::string> args;
+        std::string message;  // the whole of stderr
+    };
+    const Case cases[] = {
+        {"a display no server holds", {{"DISPLAY", free}}, {},
+         noDisplay + "\"" + free + "\": no X server answers there, or it turned the game away\n"},
+        {"a display name that is none", {{"DISPLAY", "garbage"}}, {}, noDisplay + "\"garbage" + noName},
+        {"a display name with what a terminal acts on", {{"DISPLAY", kEvil}}, {},
+         noDisplay + "\"" + kEvilShown + noName},
+        {"a display named on the command line", {{"DISPLAY", free}}, {"-display", "\x1b]0;x\x07"},
+         noDisplay + "\"\\x1b]0;x\\x07" + noName},
+        {"X11 asked for without a display", {{"QT_QPA_PLATFORM", "xcb"}}, {},
+         "huestack: cannot open a display: DISPLAY is not set\n"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = Game("huestack", c.args, c.environment);
+        EXPECT_EQ(run.signal, 0) << c.what;
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.err, c.message) << c.what;
+        EXPECT_EQ(ActiveCharacterIn(run.err), "") << c.what;
+    }
+}
+
+// A platform Qt does not have is named, escaped, with those it has.
+TEST(GameCommandLine, AnUnknownPlatformIsNamedWithThoseThereAre) {
+    // (Qt takes the platform's name in small letters, and a ';' between two.)
+    for (const std::string& platform : {std::string("nosuch"), std::string("bogus\x1b[31m\x07")}) {
+        const GameRun run = Game("huestack", {}, {{"DISPLAY", FreeDisplay()}, {"QT_QPA_PLATFORM", platform}});
+        EXPECT_EQ(run.signal, 0) << platform;
+        EXPECT_EQ(run.status, 1) << platform;
+        const std::string shown = platform == "nosuch" ? platform : std::string("bogus\\x1b[31m\\x07");
+        const std::string start = "huestack: cannot start on the platform \"" + shown + "\": Qt has no such platform here (it has: ";
+        EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
+        EXPECT_NE(run.err.find("xcb"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(ActiveCharacterIn(run.err), "") << run.err;
+    }
+}
+
+// --help and --version whose answer is lost (a full disk) fail with the reason.
+TEST(GameCommandLine, AnAnswerThatCannotBeWrittenSaysWhy) {
+    for (const char* option : {"--help", "--version"}) {
+        const GameRun run = Game("huestack", {option}, {}, "/dev/full");
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.err, "huestack: cannot write to standard output: No space left on device\n") << option;
+    }
+}
+
+// A platform that is there but cannot start (Wayland with no compositor)
+// is named with the reason it gave.
+TEST(GameCommandLine, APlatformThatCannotStartIsNamedWithItsReason) {
+    char folder[] = "/tmp/huestack-no-compositor.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const GameRun run = Game("huestack", {}, {{"QT_QPA_PLATFORM", "wayland"}, {"XDG_RUNTIME_DIR", folder}});
+    ::rmdir(folder);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    const std::string start = "huestack: cannot start on the platform \"wayland\": ";
+    EXPECT_EQ(run.err.substr(0, start.size()), start) << run.err;
+    EXPECT_GT(run.err.size(), start.size() + 1) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+// An X server that takes the connection and never answers (stopped, hung,
+// or a host that swallows the packets) does not keep the game waiting.
+// Here a listener on the loopback that accepts nothing stands in for it.
+TEST(GameCommandLine, ADisplayThatDoesNotAnswerIsTold) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int number = 50;  // display n listens on TCP port 6000 + n
+    for (; number < 100; ++number) {
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    }
+    ASSERT_LT(number, 100) << "no free port for a display";
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const std::string display = "127.0.0.1:" + std::to_string(number);
+    const GameRun run = Game("huestack", {}, {{"DISPLAY", display}});
+    ::close(listener);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "huestack: cannot open the display \"" + display +
+                           "\": the X server there took the connection but has not answered in 10 s\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "scores/ansi_code_page.h"
+#include "scores/utf8.h"
 
 namespace huestack {
 namespace {
@@ -31,6 +33,36 @@ TEST(Utf8ToAnsi, KeepsWhatTheCodePageHoldsAndMarksTheRest) {
     };
     for (const Conversion& c : cases) {
         EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << "from " << c.utf8;
+    }
+}
+
+// What the name box lets through is what the table stores as it is.
+TEST(StorableInName, IsWhatATypedNameKeepsAsItIs) {
+    struct Case {
+        char32_t character;
+        bool storable;
+    };
+    const Case cases[] = {
+        {U'A', true},      {U' ', true},     {U'~', true},      {0x00A0, true},  {0x00FC, true},  // ü
+        {0x00FF, true},    {0x20AC, true},   {0x0160, true},    {0x0178, true},                   // € Š Ÿ
+        {0x015E, false},   {0x011F, false},  {0x0131, false},   {0x0130, false},                  // Ş ğ ı İ
+        {0x0639, false},   {0x5C71, false},  {0x1F600, false},  {0x0301, false},                  // ع 山 😀 ◌́
+        {U'\t', false},    {0x001B, false},  {0x007F, false},   {0x0081, false}, {0x009B, false},
+        {0xFFFD, false},   {0x110000, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StorableInName(c.character), c.storable) << "U+" << std::hex << std::uint32_t(c.character);
+        // Kept by the conversion exactly when storable.
+        std::string utf8;
+        if (c.character <= 0x10FFFF) {
+            AppendUtf8(utf8, c.character);
+            const std::string stored = TypedNameToAnsi(utf8);
+            if (c.storable) {
+                EXPECT_EQ(AnsiToUtf8(stored), utf8) << "U+" << std::hex << std::uint32_t(c.character);
+            } else {
+                EXPECT_TRUE(stored.empty() || stored == "?") << "U+" << std::hex << std::uint32_t(c.character);
+            }
+        }
     }
 }
 

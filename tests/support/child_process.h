@@ -6,8 +6,10 @@
 // dies without unwinding (a crash, a kill at ctest's time-out) takes the
 // child with it.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,7 +90,16 @@ private:
 // How a program run by RunProgram ended and what it wrote to stderr.
 struct ProgramRun {
     int status = -1;  // its exit status; -1 when it was killed by a signal or never ran
+    int signal = 0;   // the signal that killed it (SIGABRT: it dumped core); 0 when none did
     std::string err;
+};
+
+// What else the child of RunProgram is given: variables set (once those to
+// leave out are gone), and a file for its stdout in place of the test's.
+// It never leaves a core file behind.
+struct ProgramSettings {
+    std::vector<std::pair<std::string, std::string>> set;
+    const char* out = nullptr;
 };
 
 // Runs `program` as a child, with exactly `name` as its argv[0] and `args`
@@ -97,7 +108,7 @@ struct ProgramRun {
 // stderr; its stdout is the test's. A program that cannot be started ends
 // with status 126.
 inline ProgramRun RunProgram(const char* program, const std::string& name, const std::vector<std::string>& args,
-                             std::initializer_list<const char*> unset = {}) {
+                             std::initializer_list<const char*> unset = {}, const ProgramSettings& settings = {}) {
     ProgramRun run;
     int fds[2];
     if (::pipe(fds) != 0) return run;
@@ -106,6 +117,15 @@ inline ProgramRun RunProgram(const char* program, const std::string& name, const
         ::dup2(fds[1], STDERR_FILENO);
         ::close(fds[1]);
         for (const char* variable : unset) ::unsetenv(variable);
+        for (const auto& [variable, value] : settings.set) ::setenv(variable.c_str(), value.c_str(), 1);
+        if (settings.out != nullptr) {
+            const int fd = ::open(settings.out, O_WRONLY);
+            if (fd < 0) ::_exit(126);
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::vector<char*> argv{const_cast<char*>(name.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
@@ -121,6 +141,7 @@ inline ProgramRun RunProgram(const char* program, const std::string& name, const
     ::close(fds[0]);
     const int status = child.Wait();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 

@@ -299,13 +299,23 @@ void TestHighScoresWindow::anUnreadableFileIsReportedAndTheWindowStillOpens() {
     QVERIFY(QFile::remove(QString::fromStdString(table.path)));
     QVERIFY(QDir().mkpath(QString::fromStdString(table.path)));
 
-    std::unique_ptr<Dropling2> window(table.Open());
+    // Opened twice, as from the menu after the box at start: the box is
+    // told once, and the window says why each time in place of the table.
+    for (int open = 1; open <= 2; ++open) {
+        std::unique_ptr<Dropling2> window(table.Open());
 
-    QCOMPARE(window->Rows().size(), std::size_t{2});
-    QCOMPARE(table.dialogs.Messages().size(), std::size_t{1});
-    QCOMPARE(table.dialogs.Messages()[0].title, "High Scores");
-    QVERIFY(table.dialogs.Messages()[0].text.find(table.path) != std::string::npos);
-    QVERIFY(table.reported.empty());
+        QCOMPARE(table.dialogs.Messages().size(), std::size_t{1});
+        QCOMPARE(table.dialogs.Messages()[0].title, "High Scores");
+        QVERIFY(table.dialogs.Messages()[0].text.find(table.path) != std::string::npos);
+        QVERIFY(table.reported.empty());
+        QStringList said;
+        for (std::size_t row = 2; row < window->Rows().size(); ++row) said << Texts(window->Rows()[row]);
+        // (A path too long for a line breaks between its folders.)
+        QCOMPARE(said.join(QString()).remove(u' '),
+                 QString::fromStdString(table.dialogs.Messages()[0].text).remove(u' '));
+        const QFontMetrics metrics(window->TableFont());
+        for (const QString& line : said) QVERIFY2(metrics.horizontalAdvance(line) <= window->width(), qPrintable(line));
+    }
 }
 
 void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {

@@ -1,11 +1,16 @@
 // The name box of the real dialogs: what the player types reaches the score
 // record composed, so that a letter typed as a base letter and a combining
 // accent is stored as the code page's own letter, not as a letter and '?'.
+// A letter the table cannot hold never enters the field, however it comes,
+// and a line under the field names it: the name stored is the name shown.
 // And the box takes only the keys pressed once it is up: a drop key still
 // held, or typed in the game's last moment, leaves "Anonymous" as it is.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -16,6 +21,7 @@
 
 #include "scores/high_score_record.h"
 #include "ui/windows/keys_once_shown.h"
+#include "ui/windows/name_filter.h"
 #include "ui/windows/qt_dialogs.h"
 
 namespace {
@@ -78,9 +84,82 @@ void KeysToNextBox(std::vector<Key> keys) {
 
 using Keys = std::vector<Key>;
 
+// How a name reaches the field.
+enum class Entry {
+    Typed,      // a key for each character, as a keyboard layout that has it sends it
+    Pasted,     // from the clipboard
+    Committed,  // by an input method, at once (a dead key's letter, a word of Japanese)
+};
+
+// Puts `text` into the field the way `entry` says.
+void Enter(QLineEdit& field, const QString& text, Entry entry) {
+    static unsigned long clock = 100000;
+    switch (entry) {
+        case Entry::Typed:
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                // A character beyond the first plane comes as one key.
+                const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                const QString character = text.mid(i, length);
+                i += length - 1;
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, character);
+                    event.setTimestamp(clock += 10);
+                    QApplication::sendEvent(&field, &event);
+                }
+            }
+            break;
+        case Entry::Pasted:
+            QApplication::clipboard()->setText(text);
+            field.paste();
+            break;
+        case Entry::Committed: {
+            QInputMethodEvent preedit(text, {});
+            QApplication::sendEvent(&field, &preedit);
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(&field, &commit);
+            break;
+        }
+    }
+}
+
+// What the name box showed and gave back.
+struct NameBoxRun {
+    QString field;
+    QString hint;  // empty when the hint was not shown
+    std::string answer;
+};
+
+// Opens the real name box, clears it, enters `text` and presses OK.
+NameBoxRun RunNameBox(const QString& text, Entry entry) {
+    QWidget owner;
+    owner.show();
+    huestack::ui::QtDialogs dialogs(&owner);
+    NameBoxRun run;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        auto* field = box->findChild<QLineEdit*>();
+        field->selectAll();
+        field->del();
+        Enter(*field, text, entry);
+        run.field = field->text();
+        auto* hint = box->findChild<QLabel*>("storableNameHint");
+        if (hint != nullptr && hint->isVisibleTo(box)) run.hint = hint->text();
+        box->accept();
+    };
+    QTimer::singleShot(0, answer);
+    run.answer = dialogs.AskText("Name?", "Game Over", "Anonymous");
+    return run;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Keys)
+Q_DECLARE_METATYPE(Entry)
 
 class TestNameEntry : public QObject {
     Q_OBJECT
@@ -94,8 +173,8 @@ private slots:
             << QString::fromUtf8("Zoe\u0308") << QByteArray("Zo\xeb ");
         QTest::newRow("S with combining caron") << QString::fromUtf8("S\u030C") << QByteArray("\x8a ");
         QTest::newRow("already composed") << QString::fromUtf8("\u00e9t\u00e9") << QByteArray("\xe9t\xe9 ");
-        // No letter of the code page composes with it: still one '?' for the mark.
-        QTest::newRow("q and combining acute") << QString::fromUtf8("q\u0301") << QByteArray("q? ");
+        // No letter of the code page composes with it: the mark is left out.
+        QTest::newRow("q and combining acute") << QString::fromUtf8("q\u0301") << QByteArray("q ");
     }
 
     void TypedNamesAreStoredComposed() {
@@ -109,6 +188,97 @@ private slots:
         huestack::HighScoreRecord record;
         record.SetPlayerName(answer);
         QCOMPARE(QByteArray(record.PlayerName.data(), stored.size()), stored);
+    }
+
+    void OnlyWhatTheTableHoldsEntersTheField_data() {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("shown");       // the field once entered
+        QTest::addColumn<QByteArray>("stored");   // the first bytes of PlayerName
+        QTest::addColumn<QStringList>("refused");  // as the hint names them; none: no hint
+        const QStringList none;
+        QTest::newRow("Latin-1 letters, typed")
+            << Entry::Typed << QString::fromUtf8("Zoë Ångström") << QString::fromUtf8("Zoë Ångström")
+            << QByteArray("Zo\xeb \xc5ngstr\xf6m ") << none;
+        QTest::newRow("Turkish, typed")
+            << Entry::Typed << QString::fromUtf8("Şükrü Iğdır") << QString::fromUtf8("ükrü Idr")
+            << QByteArray("\xfckr\xfc Idr ") << QStringList{"Ş", "ğ", "ı"};
+        QTest::newRow("Turkish, pasted")
+            << Entry::Pasted << QString::fromUtf8("Şükrü Iğdır") << QString::fromUtf8("ükrü Idr")
+            << QByteArray("\xfckr\xfc Idr ") << QStringList{"Ş", "ğ", "ı"};
+        QTest::newRow("Arabic, from an input method")
+            << Entry::Committed << QString::fromUtf8("علي") << QString() << QByteArray("   ")
+            << QStringList{"ع", "ل", "ي"};
+        QTest::newRow("Japanese, from an input method, beside Latin letters")
+            << Entry::Committed << QString::fromUtf8("Ken 山田") << QString::fromUtf8("Ken ")
+            << QByteArray("Ken  ") << QStringList{"山", "田"};
+        QTest::newRow("an emoji, typed")
+            << Entry::Typed << QString::fromUtf8("Ann😀") << QString("Ann") << QByteArray("Ann ")
+            << QStringList{"😀"};
+        QTest::newRow("an emoji, pasted")
+            << Entry::Pasted << QString::fromUtf8("😀Ann😀") << QString("Ann") << QByteArray("Ann ")
+            << QStringList{"😀"};
+        // Typed as a base letter and then the accent: the two are one letter
+        // of the code page.
+        QTest::newRow("a combining accent that composes, typed")
+            << Entry::Typed << QString::fromUtf8("Rene\u0301") << QString::fromUtf8("René")
+            << QByteArray("Ren\xe9 ") << none;
+        QTest::newRow("a combining accent that composes into nothing the table holds")
+            << Entry::Typed << QString::fromUtf8("Jo\u0323") << QString("Jo") << QByteArray("Jo ")
+            << QStringList{QString::fromUtf8("◌\u0323")};
+        QTest::newRow("a dead key's letter, from the input method")
+            << Entry::Committed << QString::fromUtf8("ñ") << QString::fromUtf8("ñ") << QByteArray("\xf1 ")
+            << none;
+        QTest::newRow("the code page's own letters beyond Latin-1")
+            << Entry::Pasted << QString::fromUtf8("€ Šœ Ÿ") << QString::fromUtf8("€ Šœ Ÿ")
+            << QByteArray("\x80 \x8a\x9c \x9f ") << none;
+        QTest::newRow("a control character, pasted")
+            << Entry::Pasted << QString::fromUtf8("Ann\x1b[31m") << QString("Ann[31m") << QByteArray("Ann[31m ")
+            << QStringList{"U+001B"};
+    }
+
+    void OnlyWhatTheTableHoldsEntersTheField() {
+        QFETCH(Entry, entry);
+        QFETCH(QString, entered);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        QFETCH(QStringList, refused);
+        const NameBoxRun run = RunNameBox(entered, entry);
+        QCOMPARE(run.field, shown);
+        if (refused.isEmpty()) {
+            QCOMPARE(run.hint, QString());
+        } else {
+            QVERIFY2(run.hint.startsWith("Left out"), qPrintable(run.hint));
+            QVERIFY2(run.hint.endsWith(refused.join(' ')), qPrintable(run.hint));
+        }
+        QCOMPARE(QString::fromStdString(run.answer), shown);
+        huestack::HighScoreRecord record;
+        record.SetPlayerName(run.answer);
+        QCOMPARE(QByteArray(record.PlayerName.data(), stored.size()), stored);
+        // What the table gives back is what the field showed.
+        QCOMPARE(QString::fromStdString(record.PlayerNameText()).left(shown.size()), shown);
+    }
+
+    // The field holds 25 characters, as the table does, and says so when a
+    // name would go past them; a letter typed in the middle of a full name
+    // is refused, not the name's end cut off.
+    void ANameLongerThanTheTableHoldsIsToldAndKeepsItsStart() {
+        const QString forty = QString("abcdefghij").repeated(4);
+        for (const Entry entry : {Entry::Typed, Entry::Pasted}) {
+            const NameBoxRun run = RunNameBox(forty, entry);
+            QCOMPARE(run.field, forty.left(25));
+            QVERIFY2(run.hint.contains("holds 25 characters"), qPrintable(run.hint));
+            QCOMPARE(QString::fromStdString(run.answer), forty.left(25));
+        }
+        QString text = forty.left(25);
+        int cursor = 3;
+        text.insert(cursor++, u'X');
+        bool told = false;
+        huestack::ui::StorableNameValidator validator([&](const QStringList&, bool cut) { told = cut; });
+        validator.validate(text, cursor);
+        QCOMPARE(text, forty.left(25));
+        QCOMPARE(cursor, 3);
+        QVERIFY(told);
     }
 
     // The real box, as the end of a game opens it: the repeats of a drop key

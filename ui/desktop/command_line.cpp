@@ -1,7 +1,9 @@
 #include "ui/desktop/command_line.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +84,17 @@ std::string Shown(const QString& text) {
     return ShownPath(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// What --help or --version printed reaches standard output, or the program
+// says why not (a full disk, a closed pipe) and fails.
+int Printed() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "huestack: cannot write to standard output%s%s\n", error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "");
+    return 1;
+}
+
 int Complain(const std::string& shown) {
     std::fprintf(stderr, "huestack: %s (huestack --help lists the options)\n", shown.c_str());
     return kBadCommandLine;
@@ -132,11 +145,11 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QStringLiteral("huestack"));
         std::fputs(text.toLocal8Bit().constData(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return Printed();
     }
     if (parser.isSet(version)) {
         std::printf("huestack %s\n", HUESTACK_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return Printed();
     }
     if (!parser.positionalArguments().isEmpty()) {
         return Complain("unexpected argument '" + ShownArgument(kept, parser.positionalArguments().constFirst()) +

@@ -16,6 +16,7 @@
 #include "ui/windows/game_icon.h"
 #include "ui/windows/system_colours.h"
 #include "ui/windows/twips.h"
+#include "ui/windows/wrapped_lines.h"
 
 namespace huestack::ui {
 
@@ -153,10 +154,15 @@ void Dropling2::Form_Load() {
                {kLevelColumn, QStringLiteral("Level")}});
     PrintLine({});
 
-    // An unreadable file has been reported by the book; the table stays empty
-    // and the best score on the main window keeps what it showed.
+    // An unreadable file has been reported by the book, once: the window says
+    // it again where the table would be, and the best score on the main
+    // window keeps what it showed.
     const std::optional<huestack::TopTenTable> table = book_.LoadTopTen();
-    if (!table) return;
+    if (!table) {
+        const QString why = QString::fromStdString(book_.LastFailure());
+        for (const QString& line : WrappedLines(why, tableFont_, width())) PrintLine({{kRankColumn, line}});
+        return;
+    }
     for (const huestack::RankedLine& line : table->Lines) {
         PrintLine({{kRankColumn, Printed(line.Rank)},
                    {kNameColumn, ShownName(line.Name, tableFont_)},

@@ -13,6 +13,7 @@
 #include <QSpacerItem>
 
 #include "ui/windows/keys_once_shown.h"
+#include "ui/windows/name_filter.h"
 
 namespace huestack::ui {
 
@@ -127,6 +128,7 @@ std::string QtDialogs::AskText(std::string_view prompt, std::string_view title,
     // The box opens at the end of a game: a drop key still held, or typed
     // in the game's last moment, is no part of the name.
     TakeKeysOnceShown(box);
+    LimitToStorableNames(box);
     if (box.exec() != QDialog::Accepted) return {};
     // Composed (NFC), so that "a" and a combining accent reach the score
     // file's code page as the one letter it has for them.
