@@ -116,7 +116,7 @@ Dropling2::Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialog
     const int menuHeight = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, Px(kClientWidth), menuHeight);
     setFixedSize(Px(kClientWidth), menuHeight + Px(kClientHeight));
-    move(Px(kLeft), Px(kTop));
+    PlaceAt(Px(kLeft), Px(kTop));
 
     Form_Load();
 }

@@ -114,7 +114,7 @@ BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent) : Seconda
     // The place is the window's own, frame included, as for every window of
     // the game; the size is the client area's.
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
-    move(Px(2130), Px(2010));
+    PlaceAt(Px(2130), Px(2010));
 
     auto makeLine = [this](const Line& line) {
         QLabel* text = MakeLabel(this, line.textName, line.text, kFigureFontPoints);
