@@ -40,16 +40,18 @@ start_wide_xvfb() {
 }
 
 # set_monitors PRIMARY: the two monitors, PRIMARY (left or right) the
-# primary one. The left one takes the screen's one output, so that the
-# whole screen is not a third monitor of its own.
+# primary one. The primary one takes the screen's one output, as a
+# desktop's primary monitor holds the primary output (which the window
+# managers that set one, mutter among them, make that output), and so that
+# the whole screen is not a third monitor of its own.
 set_monitors() {
-  local star_left= star_right=
-  [ "$1" = left ] && star_left='*' || star_right='*'
+  local star_left= star_right= out_left=none out_right=none
+  if [ "$1" = left ]; then star_left='*' out_left=screen; else star_right='*' out_right=screen; fi
   xrandr --delmonitor left >/dev/null 2>&1
   xrandr --delmonitor right >/dev/null 2>&1
-  xrandr --setmonitor "${star_left}left" "${left_w}/338x${left_h}/270+${left_x}+0" screen >/dev/null ||
+  xrandr --setmonitor "${star_left}left" "${left_w}/338x${left_h}/270+${left_x}+0" "$out_left" >/dev/null ||
     e2e_fail "xrandr could not set the left monitor"
-  xrandr --setmonitor "${star_right}right" "${right_w}/508x${right_h}/317+${right_x}+0" none >/dev/null ||
+  xrandr --setmonitor "${star_right}right" "${right_w}/508x${right_h}/317+${right_x}+0" "$out_right" >/dev/null ||
     e2e_fail "xrandr could not set the right monitor"
   local monitors
   monitors=$(xrandr --listmonitors)
