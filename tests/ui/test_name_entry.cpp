@@ -41,11 +41,18 @@ struct Key {
     Qt::Key key;
     bool repeat;
     unsigned time = 0;
+    // Handed on by a screen reader's bridge, which holds a key back for the
+    // reader and then sends a copy that carries no time.
+    bool copied = false;
 };
 
 Key Press(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, false, time}; }
 Key Repeat(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, true, time}; }
 Key Release(Qt::Key key, unsigned time = 0) { return {QEvent::KeyRelease, key, false, time}; }
+Key Copied(Key key) {
+    key.copied = true;
+    return key;
+}
 
 // A key given no time of its own comes a few milliseconds after the last.
 void Send(QWidget& to, const Key& key) {
@@ -53,7 +60,7 @@ void Send(QWidget& to, const Key& key) {
     clock = key.time != 0 ? key.time : clock + 7;
     const QString text = key.key == Qt::Key_Return ? QString("\r") : QString(QChar(key.key)).toLower();
     QKeyEvent event(key.type, key.key, Qt::NoModifier, text, key.repeat);
-    event.setTimestamp(clock);
+    event.setTimestamp(key.copied ? 0 : clock);
     QApplication::sendEvent(&to, &event);
 }
 
@@ -171,6 +178,16 @@ private slots:
             << Keys{Press(Qt::Key_A, 1010), Release(Qt::Key_A, 1050), Press(Qt::Key_A, 1050),
                     Release(Qt::Key_A, 1090), Press(Qt::Key_A, 1090), Release(Qt::Key_A, 1100)}
             << "aaa";
+        // With a screen reader on, the box gets only the copies the reader's
+        // bridge hands on, of the keys that got past the box's filter.
+        QTest::newRow("typed after, each key handed on by a screen reader")
+            << Keys{Copied(Press(Qt::Key_A)), Copied(Release(Qt::Key_A)), Copied(Press(Qt::Key_B)),
+                    Copied(Release(Qt::Key_B)), Copied(Press(Qt::Key_A))}
+            << "aba";
+        // A reader turned on while the box was up sees the keys first: the
+        // repeats of a key held from before still stay out.
+        QTest::newRow("held from before, its repeats handed on by a screen reader")
+            << Keys{Copied(Repeat(Qt::Key_5)), Copied(Repeat(Qt::Key_5)), Copied(Press(Qt::Key_A))} << "a";
         // The server's milliseconds wrap after about 49 days.
         QTest::newRow("after, across the wrap of the clock")
             << Keys{Press(Qt::Key_7, 5)} << "7";

@@ -92,16 +92,24 @@ bool KeysOnceShown::Takes(const QEvent& event) {
     if (!open_) return false;
     const auto& key = static_cast<const QKeyEvent&>(event);
     const auto time = static_cast<std::uint32_t>(key.timestamp());
-    if (shownAt_ && NoLater(time, *shownAt_)) return false;
+    // With a screen reader on, Qt's bridge to it holds back every key that
+    // gets past this filter, lets the reader see it, and then hands the box
+    // a copy that has lost the server's time (0). Such a copy is a key taken
+    // here already, or one pressed since the reader came on: it is judged as
+    // keys are without a clock, and a repeat of a key held from before stays
+    // out. Judged by its lost time, every key would be kept from the box.
+    const bool stamped = time != 0;
+    if (stamped && shownAt_ && NoLater(time, *shownAt_)) return false;
     const int which = KeyOf(key);
     if (event.type() == QEvent::KeyRelease) {
-        releasedAt_[which] = time;
+        if (stamped) releasedAt_[which] = time;
         return pressedSince_.contains(which);
     }
     // An X server repeats a held key as a release and a press of the same
     // moment, which Qt does not always mark as a repeat.
     const auto released = releasedAt_.find(which);
-    const bool repeat = key.isAutoRepeat() || (released != releasedAt_.end() && released->second == time);
+    const bool repeat =
+        key.isAutoRepeat() || (stamped && released != releasedAt_.end() && released->second == time);
     if (repeat) return pressedSince_.contains(which);
     if (event.type() == QEvent::KeyPress) pressedSince_.insert(which);
     return true;
