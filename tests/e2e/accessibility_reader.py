@@ -162,7 +162,12 @@ def cmd_listen(_app, args):
     def heard(event):
         try:
             source = event.source
-            value = event.any_data if isinstance(event.any_data, str) else ""
+            # The new value comes with the event; libatspi has put it in its
+            # copy of the object by the time the event is handed on.
+            if event.type.endswith("accessible-name"):
+                value = source.get_name()
+            else:
+                value = source.get_description()
             out.write(f"{event.type}\t{source.get_role_name()}\t{field(value)}\n")
         except Exception as error:  # an object that went as its event came
             out.write(f"{event.type}\t?\t{error}\n")

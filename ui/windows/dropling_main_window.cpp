@@ -226,6 +226,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         const ValuePlace& value = kValues[i];
         auto* label = new ValueLabel(client);
         label->setObjectName(value.name);
+        caption->setBuddy(label);  // a screen reader reads the number with its caption
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
         const NumberCaption& number = game_.State().*(value.caption);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "ui/desktop/monitor_placement.h"
+#include "ui/windows/accessible_widgets.h"
 
 namespace huestack::ui {
 
@@ -16,6 +17,7 @@ SecondaryWindow::SecondaryWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Escape must reach the window even though nothing on it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
+    DescribeGameWidgetsToReaders();
 }
 
 void SecondaryWindow::PlaceAt(int left, int top) {
