@@ -22,7 +22,9 @@ HUESTACK_PLAY_PACKAGES=(
 # GNOME Shell with Xwayland, Weston), what plays keys and screenshots through
 # GNOME Shell (python3-gi, gdbus, pgrep), the desktop's validators, Debian's
 # packaging tools and checkers (debhelper, lintian, hardening-check from
-# devscripts), and sudo for the README's install through sudo.
+# devscripts), sudo for the README's install through sudo, and the
+# accessibility bus with a client of it that reads the game as a screen
+# reader does (at-spi2-core, gir1.2-atspi-2.0).
 HUESTACK_TEST_PACKAGES=(
   "${HUESTACK_PLAY_PACKAGES[@]}"
   git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
@@ -31,6 +33,7 @@ HUESTACK_TEST_PACKAGES=(
   mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps
   desktop-file-utils appstream dpkg-dev file fontconfig
   debhelper devscripts lintian sudo
+  at-spi2-core gir1.2-atspi-2.0
 )
 # The set that huestack_install_missing installs: the test set unless a
 # script asks for less.

@@ -60,8 +60,14 @@ with open(sys.argv[1], "wb") as out:
 PY
 }
 
-_on_bus() { reader windows | grep -qx $'frame\tHuestack'; }
+# (The reader's answer is read whole before it is searched: grep -q would
+# stop reading at the first match and cut the reader off.)
+_window_read() { local windows; windows=$(reader windows) || return 1; grep -qx "$1" <<<"$windows"; }
+_on_bus() { _window_read $'frame\tHuestack'; }
 _heard() { grep -qF -- "$1" "$E2E_TMP/heard.log" 2>/dev/null; }
+# _heard_since N TEXT: a line after the first N of the listener's log holds TEXT.
+_heard_since() { tail -n "+$(($1 + 1))" "$E2E_TMP/heard.log" 2>/dev/null | grep -qF -- "$2"; }
+heard_lines() { wc -l <"$E2E_TMP/heard.log"; }
 # _heard_times LINE N: the listener has logged LINE N times or more.
 _heard_times() { [ "$(grep -cxF -- "$1" "$E2E_TMP/heard.log" 2>/dev/null)" -ge "$2" ]; }
 
@@ -86,7 +92,6 @@ _score_above() { local s; s=$(score_read); [ -n "$s" ] && [ "$s" -gt "$1" ]; }
 
 _titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
 _name_box_up() { [ -n "$(_titled 'Game Over')" ]; }
-_window_read() { reader windows | grep -qx "$1"; }
 _window_gone() { [ -z "$(_titled "$1")" ]; }
 
 start_accessibility_bus
@@ -128,9 +133,15 @@ well=$(reader find canvas)
 grep -qE $'^Well\tGame playing\\. (Blue|Green|Black|Yellow|Red|White) block falling in column [1-4]\\. ' <<<"$well" ||
   e2e_fail "the well reads \"$well\", not the phase and the falling block's colour and column"
 e2e_log "the well: $well"
-# Steered to the wall, the block is said in column 1.
-e2e_key 4 4 4
-expect_heard "block falling in column 1." "the block steered into column 1"
+# Steered to each wall, the block is said in its new column.
+for steer in "6 4" "4 1"; do
+  read -r key column <<<"$steer"
+  before=$(heard_lines)
+  e2e_key "$key" "$key" "$key"
+  e2e_until 10 _heard_since "$before" "block falling in column $column." ||
+    e2e_fail "the reader was not told of the block steered into column $column (heard: $(tail -n 3 "$E2E_TMP/heard.log" | tr '\t\n' ' |'))"
+  e2e_log "told: the block steered into column $column"
+done
 e2e_key 0
 expect_heard $'accessible-name\tpanel\tGame paused' "\"Game paused\" at the pause key"
 e2e_key 0
@@ -152,7 +163,10 @@ expect_heard $'accessible-name\tpanel\tGame over' "\"Game over\" at the end of t
 e2e_until 5 _window_read $'dialog\tGame Over' ||
   e2e_fail "the name box is not read as a dialog \"Game Over\": $(reader windows | tr '\t\n' ' |')"
 e2e_wait_keyboard "$(_titled 'Game Over')"
-e2e_key Return
+# A name typed with the reader on is stored as typed. (Any drop key of the
+# last batch that reached the box once it was up is the box's: all of it is
+# replaced.)
+e2e_key ctrl+a R e a d e r Return
 e2e_until 10 _window_read $'frame\tHigh Scores' || e2e_fail "High Scores is not read as a frame after the game over"
 e2e_until 10 _window_read $'frame\tSub Totals' || e2e_fail "Sub Totals is not read as a frame after the game over"
 
@@ -166,7 +180,8 @@ mapfile -t lines <<<"$table"
 [ "${lines[1]}" = $'1\tAda\t50000\t3' ] || e2e_fail "the first entry reads \"${lines[1]}\", not Ada's"
 grep -qxE $'[2-4]\tZo\u00eb\t2500\t2' <<<"$table" || e2e_fail "no entry reads Zoë's 2500 at level 2"
 grep -qxE $'[2-4]\tBob\t900\t1' <<<"$table" || e2e_fail "no entry reads Bob's 900 at level 1"
-grep -qxE $'[2-4]\tAnonymous\t[0-9]+\t[0-9]+' <<<"$table" || e2e_fail "the game just played is not among the entries"
+grep -qxE $'[2-4]\tReader\t[0-9]+\t[0-9]+' <<<"$table" ||
+  e2e_fail "the game just played is not among the entries under the name typed, Reader"
 for i in 1 2 3 4; do
   [ "${lines[i]%%$'\t'*}" = "$i" ] || e2e_fail "entry $i reads its place as \"${lines[i]%%$'\t'*}\""
 done
