@@ -133,17 +133,28 @@ well=$(reader find canvas)
 grep -qE $'^Well\tGame playing\\. (Blue|Green|Black|Yellow|Red|White) block falling in column [1-4]\\. ' <<<"$well" ||
   e2e_fail "the well reads \"$well\", not the phase and the falling block's colour and column"
 e2e_log "the well: $well"
-# Steered to each wall, the block is said in its new column.
-for steer in "6 4" "4 1"; do
-  read -r key column <<<"$steer"
-  before=$(heard_lines)
-  e2e_key "$key" "$key" "$key"
-  e2e_until 10 _heard_since "$before" "block falling in column $column." ||
-    e2e_fail "the reader was not told of the block steered into column $column (heard: $(tail -n 3 "$E2E_TMP/heard.log" | tr '\t\n' ' |'))"
-  e2e_log "told: the block steered into column $column"
-done
+# Paused just after a block appears, high in the well: the block stays where
+# it is, and steered to each wall it is said in its new column. The pause
+# and its end are told.
+before=$(heard_lines)
+e2e_key 5
+e2e_until 10 _heard_since "$before" $'accessible-description\tpanel\t' ||
+  e2e_fail "the reader was not told of the next block after a drop"
 e2e_key 0
 expect_heard $'accessible-name\tpanel\tGame paused' "\"Game paused\" at the pause key"
+column=$(reader find canvas | sed -n 's/.* block falling in column \([1-4]\)\..*/\1/p')
+[ -n "$column" ] || e2e_fail "the well does not say in which column the block falls: $(reader find canvas)"
+if [ "$column" -le 2 ]; then walls="6 4 4 1"; else walls="4 1 6 4"; fi
+read -r key1 wall1 key2 wall2 <<<"$walls"
+for steer in "$key1 $wall1" "$key2 $wall2"; do
+  read -r key wall <<<"$steer"
+  before=$(heard_lines)
+  e2e_key "$key" "$key" "$key"
+  e2e_until 10 _heard_since "$before" "block falling in column $wall." ||
+    e2e_fail "the reader was not told of the block steered into column $wall (heard: $(tail -n 3 "$E2E_TMP/heard.log" | tr '\t\n' ' |'))"
+  e2e_log "told: the block steered from column $column into column $wall"
+  column=$wall
+done
 e2e_key 0
 e2e_until 10 _heard_times $'object:property-change:accessible-name\tpanel\tGame playing' 2 ||
   e2e_fail "the reader was not told \"Game playing\" when the game went on after the pause"

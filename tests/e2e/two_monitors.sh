@@ -80,6 +80,8 @@ expect_window() {
   place=$(frame_place "$WID")
   [ "$place" = "$2 $3" ] || e2e_fail "\"$1\" opened at $place, not at $2 $3"
   e2e_log "\"$1\" opened at $place"
+  # As the player sees it, once per monitor and window.
+  e2e_settled_screenshot "$(tr ' ' - <<<"$1")-at-$2.png"
   e2e_key Escape
   e2e_until 5 _window_gone "$1" || e2e_fail "\"$1\" did not close on Escape"
   e2e_wait_keyboard "$GAME_WID"
@@ -144,7 +146,6 @@ expect_secondary_windows "$left_x" 0
 # On the right monitor, the windows follow it there.
 move_main_window $((right_x + 600)) 300
 expect_secondary_windows "$right_x" 0
-e2e_settled_screenshot right-monitor.png
 # Half on each monitor, most of it on the left: the left one holds it.
 move_main_window $((right_x - 200)) 100
 expect_secondary_windows "$left_x" 0
