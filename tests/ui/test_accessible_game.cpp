@@ -231,6 +231,33 @@ private slots:
         QCOMPARE(rig.dialogs.Messages().size(), std::size_t{1});
     }
 
+    // A fast demo's well changes faster than a reader could say it: only its
+    // phase is told. A slow demo's blocks are.
+    void aFastDemoIsToldOnlyAsItStartsAndEnds() {
+        Rig rig({{0, 1}, {0, 2}}, 999999);
+        DroplingMainWindow& w = *rig.window;
+        using Changes = huestack::ui::ReadersNews::Changes;
+        huestack::ui::ReadersNews news(rig.Game().State());
+        auto heard = [&news, &rig] { return news.Take(rig.Game().State()); };
+
+        w.mnuFastDemo_Click();
+        const Changes started = heard();
+        QVERIFY(started.phase && !started.well);
+        const QString before = Reader(w.Command1())->text(QAccessible::Description);
+        for (int tick = 0; tick < 100; ++tick) {
+            w.Timer2_Timer();
+            const Changes now = heard();
+            QVERIFY(!now.phase && !now.well);
+        }
+        // What the demo did is there for a reader who asks.
+        QVERIFY(Reader(w.Command1())->text(QAccessible::Description) != before);
+        QCOMPARE(Reader(w.Command1())->text(QAccessible::Name), "Fast demo playing");
+
+        w.mnuSlowDemo_Click();
+        const Changes slow = heard();
+        QVERIFY(slow.phase && slow.well);
+    }
+
     // Nothing a reader is told, in any window, names a control by its
     // internal name; each window is a frame named by its title.
     void noInternalNameReachesAReader() {

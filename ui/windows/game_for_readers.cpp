@@ -114,7 +114,8 @@ QString WellWords(const GameState& game) {
 ReadersNews::Changes ReadersNews::Take(const GameState& game) {
     const GamePhase phase = PhaseOf(game);
     QString words = WellWords(game);
-    const Changes changes{.phase = phase != phase_, .well = words != well_};
+    const Changes changes{.phase = phase != phase_,
+                          .well = words != well_ && phase != GamePhase::FastDemo};
     phase_ = phase;
     well_ = std::move(words);
     return changes;

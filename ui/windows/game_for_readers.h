@@ -32,7 +32,9 @@ QString ColourWord(ColorValue colour);
 
 // What a screen reader was last told of a game, so that it hears of each
 // change once: of the phase, and of the well's words (a block that appears,
-// moves sideways or lands), not of a block falling from row to row.
+// moves sideways or lands), not of a block falling from row to row. A fast
+// demo changes its well twenty times a second, more than any reader could
+// say: there only the phase is told, and the well is read when asked.
 class ReadersNews {
 public:
     explicit ReadersNews(const GameState& game) : phase_(PhaseOf(game)), well_(WellWords(game)) {}
