@@ -80,8 +80,11 @@ expect_window() {
   place=$(frame_place "$WID")
   [ "$place" = "$2 $3" ] || e2e_fail "\"$1\" opened at $place, not at $2 $3"
   e2e_log "\"$1\" opened at $place"
-  # As the player sees it, once per monitor and window.
-  e2e_settled_screenshot "$(tr ' ' - <<<"$1")-at-$2.png"
+  # As the player sees it on the right monitor, once for each window (mutter
+  # holds up each screenshot for a second and more).
+  local shot
+  shot="$(tr ' ' - <<<"$1")-on-the-right.png"
+  [ "$2" -ge "$right_x" ] && [ ! -e "$E2E_ARTIFACTS/$shot" ] && e2e_settled_screenshot "$shot"
   e2e_key Escape
   e2e_until 5 _window_gone "$1" || e2e_fail "\"$1\" did not close on Escape"
   e2e_wait_keyboard "$GAME_WID"
