@@ -28,11 +28,15 @@ score_file=$E2E_TMP/home/data/huestack/DroplingHighScore.dat
 reader() { /usr/bin/python3 "$reader_py" "$GAME_PID" "$@" 2>>"$E2E_ARTIFACTS/reader.log"; }
 
 # A session bus of the test's own, and the accessibility bus on it with a
-# reader on, as a desktop has them once Orca runs.
+# reader on, as a desktop has them once Orca runs. The accessibility bus
+# puts its socket in the runtime folder of the session that starts it: the
+# test's own, so that tests side by side never share one.
 start_accessibility_bus() {
   local address_file=$E2E_TMP/session-bus
   : >"$address_file"
-  dbus-daemon --session --nofork --print-address=3 3>"$address_file" >"$E2E_ARTIFACTS/session-bus.log" 2>&1 &
+  mkdir -p "$E2E_TMP/home" "$E2E_TMP/runtime" && chmod 700 "$E2E_TMP/runtime"
+  env HOME="$E2E_TMP/home" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    dbus-daemon --session --nofork --print-address=3 3>"$address_file" >"$E2E_ARTIFACTS/session-bus.log" 2>&1 &
   E2E_STOP_PIDS+=($!)
   e2e_until 10 grep -q . "$address_file" || e2e_fail "no session bus (see session-bus.log)"
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
@@ -94,8 +98,8 @@ _titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 
 _name_box_up() { [ -n "$(_titled 'Game Over')" ]; }
 _window_gone() { [ -z "$(_titled "$1")" ]; }
 
-start_accessibility_bus
 e2e_start_desktop "$wm"
+start_accessibility_bus
 write_scores
 e2e_start_game "$game"
 e2e_wait_window Huestack
