@@ -23,7 +23,9 @@ HUESTACK_PLAY_PACKAGES=(
 # GNOME Shell (python3-gi, gdbus, pgrep), python3 for the package's own test
 # of the computer player's games, the desktop's validators, Debian's
 # packaging tools and checkers (debhelper, lintian, hardening-check from
-# devscripts), and sudo for the README's install through sudo.
+# devscripts), sudo for the README's install through sudo, and the
+# accessibility bus with a client of it that reads the game as a screen
+# reader does (at-spi2-core, gir1.2-atspi-2.0).
 HUESTACK_TEST_PACKAGES=(
   "${HUESTACK_PLAY_PACKAGES[@]}"
   git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
@@ -32,6 +34,7 @@ HUESTACK_TEST_PACKAGES=(
   mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps python3
   desktop-file-utils appstream dpkg-dev file fontconfig
   debhelper devscripts lintian sudo
+  at-spi2-core gir1.2-atspi-2.0
 )
 # What the quick loop needs (./scripts/test --quick), which runs no window
 # manager, no X server and no package build: the game's packages, GoogleTest,

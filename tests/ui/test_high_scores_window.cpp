@@ -1,6 +1,7 @@
 // The High Scores window: what it draws from the score file, where, how it
 // clears the table and how it closes.
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QMenu>
@@ -105,6 +106,8 @@ private slots:
     void otherKeysDoNothing();
     void anUnreadableFileIsReportedAndTheWindowStillOpens();
     void aGameThatMakesTheTopTenShowsItsEntry();
+    void aScreenReaderReadsTheEntriesAsATableUnderItsHeader();
+    void aScreenReaderReadsAnUnreadableTableAsEmpty();
 };
 
 void TestHighScoresWindow::drawsTheRankedTableAndSortsTheFile() {
@@ -359,6 +362,93 @@ void TestHighScoresWindow::aGameThatMakesTheTopTenShowsItsEntry() {
     QCOMPARE(Texts(rows[3]), (QStringList{" 2 ", Padded("Eve"), " 600 ", " 2 "}));
     QCOMPARE(table.reported, std::vector<std::int32_t>{900});
     delete window;
+}
+
+namespace {
+
+// The table a screen reader finds in the window: the window's last child.
+QAccessibleInterface* ReadersTable(Dropling2& window) {
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    if (frame == nullptr || frame->childCount() == 0) return nullptr;
+    QAccessibleInterface* table = frame->child(frame->childCount() - 1);
+    return table != nullptr && table->role() == QAccessible::Table ? table : nullptr;
+}
+
+// Row `row` of the table as a reader reads it: each cell's text.
+QStringList ReadersRow(QAccessibleTableInterface& table, int row) {
+    QStringList texts;
+    for (int c = 0; c < table.columnCount(); ++c) texts << table.cellAt(row, c)->text(QAccessible::Name);
+    return texts;
+}
+
+}  // namespace
+
+void TestHighScoresWindow::aScreenReaderReadsTheEntriesAsATableUnderItsHeader() {
+    // A name from an older file with a tab in it reads as the screen shows it.
+    Table table({Entry("Ann", 300, 3), Entry("Bob", 900, 7), Entry("Zo\xC3\xAB", 500, 4), Entry("Tab\tby", 100, 1)});
+    std::unique_ptr<Dropling2> window(table.Open());
+    window->show();
+
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), "High Scores");
+    QAccessibleInterface* readers = ReadersTable(*window);
+    QVERIFY(readers != nullptr);
+    QCOMPARE(readers->parent(), frame);
+    QCOMPARE(frame->indexOfChild(readers), frame->childCount() - 1);
+    QCOMPARE(readers->text(QAccessible::Description), "4 entries.");
+    QAccessibleTableInterface* grid = readers->tableInterface();
+    QVERIFY(grid != nullptr);
+    QCOMPARE(grid->rowCount(), 4);
+    QCOMPARE(grid->columnCount(), 4);
+
+    // Each cell under its column's header; the padding of the columns is no
+    // part of what is read.
+    const QStringList headers{"#", "Name", "Score", "Level"};
+    const QString shownTab = window->Rows()[5][1].text.trimmed();
+    const std::vector<QStringList> expected{{"1", "Bob", "900", "7"},
+                                            {"2", QString::fromUtf8("Zo\xC3\xAB"), "500", "4"},
+                                            {"3", "Ann", "300", "3"},
+                                            {"4", shownTab, "100", "1"}};
+    QVERIFY(!shownTab.contains(u'\t'));
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QCOMPARE(ReadersRow(*grid, r), expected[static_cast<std::size_t>(r)]);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QAccessibleInterface* cell = grid->cellAt(r, c);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QCOMPARE(cell->parent(), readers);
+            QAccessibleTableCellInterface* place = cell->tableCellInterface();
+            QVERIFY(place != nullptr);
+            QCOMPARE(place->rowIndex(), r);
+            QCOMPARE(place->columnIndex(), c);
+            const QList<QAccessibleInterface*> header = place->columnHeaderCells();
+            QCOMPARE(header.size(), 1);
+            QCOMPARE(header[0]->role(), QAccessible::ColumnHeader);
+            QCOMPARE(header[0]->text(QAccessible::Name), headers[c]);
+            // Where the cell's text is drawn: a reader's pointer review finds it there.
+            QVERIFY(window->geometry().contains(cell->rect().center()));
+            QCOMPARE(readers->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        }
+    }
+    // The cells go with the window; a reader holding on to one finds it gone.
+    QAccessibleInterface* cell = grid->cellAt(0, 1);
+    const QAccessible::Id cellId = QAccessible::uniqueId(cell);
+    window.reset();
+    QCOMPARE(QAccessible::accessibleInterface(cellId), nullptr);
+}
+
+void TestHighScoresWindow::aScreenReaderReadsAnUnreadableTableAsEmpty() {
+    Table table(kAnnBobCalDee);
+    QVERIFY(QFile::remove(QString::fromStdString(table.path)));
+    QVERIFY(QDir().mkpath(QString::fromStdString(table.path)));
+    std::unique_ptr<Dropling2> window(table.Open());
+
+    QAccessibleInterface* readers = ReadersTable(*window);
+    QVERIFY(readers != nullptr);
+    QCOMPARE(readers->tableInterface()->rowCount(), 0);
+    QCOMPARE(readers->text(QAccessible::Description), "No entries.");
+    QCOMPARE(readers->childCount(), 4);  // the headers alone
+    QCOMPARE(readers->tableInterface()->cellAt(0, 0), nullptr);
 }
 
 QTEST_MAIN(TestHighScoresWindow)

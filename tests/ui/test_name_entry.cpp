@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -47,19 +48,26 @@ struct Key {
     Qt::Key key;
     bool repeat;
     unsigned time = 0;
+    // Handed on by a screen reader's bridge, which holds a key back for the
+    // reader and then sends a copy that carries no time.
+    bool copied = false;
 };
 
 Key Press(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, false, time}; }
 Key Repeat(Qt::Key key, unsigned time = 0) { return {QEvent::KeyPress, key, true, time}; }
 Key Release(Qt::Key key, unsigned time = 0) { return {QEvent::KeyRelease, key, false, time}; }
+Key Copied(Key key) {
+    key.copied = true;
+    return key;
+}
 
 // A key given no time of its own comes a few milliseconds after the last.
-void Send(QWidget& to, const Key& key) {
+void Send(QObject& to, const Key& key) {
     static unsigned clock = 0;
     clock = key.time != 0 ? key.time : clock + 7;
     const QString text = key.key == Qt::Key_Return ? QString("\r") : QString(QChar(key.key)).toLower();
     QKeyEvent event(key.type, key.key, Qt::NoModifier, text, key.repeat);
-    event.setTimestamp(clock);
+    event.setTimestamp(key.copied ? 0 : clock);
     QApplication::sendEvent(&to, &event);
 }
 
@@ -155,6 +163,33 @@ NameBoxRun RunNameBox(const QString& text, Entry entry) {
     run.answer = dialogs.AskText("Name?", "Game Over", "Anonymous");
     return run;
 }
+
+
+// What Qt's bridge to a screen reader does with a key: it takes the key at
+// the window it comes to, lets the reader see it, and hands the window a copy
+// that carries no time. (The bridge does so once the reader answers; here at
+// once.) Made before a box's KeysOnceShown, it sees each key after the box's
+// filter, as the program's bridge, made at start, does.
+class ReaderBridge final : public QObject {
+public:
+    ReaderBridge() { qApp->installEventFilter(this); }
+    ~ReaderBridge() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWindowType()) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->timestamp() == 0) return false;  // its own copy
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        copy.setTimestamp(0);
+        QCoreApplication::sendEvent(watched, &copy);
+        ++handedOn;
+        return true;
+    }
+
+    int handedOn = 0;
+};
 
 }  // namespace
 
@@ -341,6 +376,11 @@ private slots:
             << Keys{Press(Qt::Key_A, 1010), Release(Qt::Key_A, 1050), Press(Qt::Key_A, 1050),
                     Release(Qt::Key_A, 1090), Press(Qt::Key_A, 1090), Release(Qt::Key_A, 1100)}
             << "aaa";
+        // A screen reader turned on while the box was up sees the keys before
+        // the box does and hands them on without their time: the repeats of a
+        // key held from before still stay out.
+        QTest::newRow("held from before, its repeats handed on by a screen reader")
+            << Keys{Copied(Repeat(Qt::Key_5)), Copied(Repeat(Qt::Key_5)), Copied(Press(Qt::Key_A))} << "a";
         // The server's milliseconds wrap after about 49 days.
         QTest::newRow("after, across the wrap of the clock")
             << Keys{Press(Qt::Key_7, 5)} << "7";
@@ -359,6 +399,26 @@ private slots:
         keep->Open(acrossTheWrap ? 0xFFFFFFF0u : 1000u);
         for (const Key& key : keys) Send(*edit, key);
         QCOMPARE(edit->text(), text);
+    }
+
+    // With a screen reader on, the keys the box takes reach it as the
+    // reader's bridge hands them on; those pressed before it was up stay out
+    // all the same, and never reach the bridge.
+    void KeysHandedOnByAScreenReaderKeepTheirMoment() {
+        ReaderBridge bridge;
+        QWidget box;
+        auto* edit = new QLineEdit(&box);
+        auto* keep = new huestack::ui::KeysOnceShown(box);
+        box.show();
+        edit->setFocus();
+        keep->Open(1000u);
+        for (const Key& key : Keys{Press(Qt::Key_4, 990), Release(Qt::Key_4, 995), Press(Qt::Key_5, 1000),
+                                   Press(Qt::Key_A, 1010), Release(Qt::Key_A, 1020), Press(Qt::Key_B, 1030),
+                                   Release(Qt::Key_B, 1040), Release(Qt::Key_5, 1050)}) {
+            Send(*box.windowHandle(), key);
+        }
+        QCOMPARE(edit->text(), "ab");
+        QCOMPARE(bridge.handedOn, 4);
     }
 
     void KeysOfOtherWindowsAreLeftAlone() {

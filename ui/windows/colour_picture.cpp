@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "game/colours.h"
+#include "ui/windows/accessible_widgets.h"
 #include "ui/windows/system_colours.h"
 
 namespace huestack::ui {
@@ -57,6 +58,7 @@ QImage ColourPictureImage() {
 ColourPicture::ColourPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    DescribeGameWidgetsToReaders();
 }
 
 void ColourPicture::paintEvent(QPaintEvent*) {

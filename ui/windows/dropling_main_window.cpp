@@ -13,6 +13,7 @@
 #include "ui/desktop/fonts.h"
 #include "ui/desktop/frame_rules.h"
 #include "ui/desktop/icon_names.h"
+#include "ui/desktop/monitor_placement.h"
 #include "ui/desktop/window_order.h"
 #include "ui/desktop/x11_hints.h"
 #include "ui/windows/colour_picture.h"
@@ -195,7 +196,7 @@ void DroplingMainWindow::BuildWindow() {
     BuildMenus();
 
     resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->heightForWidth(Px(kClientWidth)));
-    move(Px(kWindowLeft), Px(kWindowTop));
+    move(OnPrimaryMonitor(QPoint(Px(kWindowLeft), Px(kWindowTop))));
 }
 
 void DroplingMainWindow::BuildControls(QWidget* client) {
@@ -225,6 +226,7 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
         const ValuePlace& value = kValues[i];
         auto* label = new ValueLabel(client);
         label->setObjectName(value.name);
+        caption->setBuddy(label);  // a screen reader reads the number with its caption
         SetLabelColours(*label, kBlue);
         label->setGeometry(PxRect(kValueLeft, value.top, kValueWidth, kValueHeight));
         const NumberCaption& number = game_.State().*(value.caption);

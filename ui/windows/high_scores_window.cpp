@@ -117,7 +117,7 @@ Dropling2::Dropling2(huestack::HighScoreBook& book, huestack::DialogPort& dialog
     const int menuHeight = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, Px(kClientWidth), menuHeight);
     setFixedSize(Px(kClientWidth), menuHeight + Px(kClientHeight));
-    move(Px(kLeft), Px(kTop));
+    PlaceAt(Px(kLeft), Px(kTop));
 
     Form_Load();
 }
@@ -133,8 +133,14 @@ QRect Dropling2::TableRect() const {
     return QRect(0, top, width(), height() - top);
 }
 
-void Dropling2::PrintLine(const std::vector<std::pair<int, QString>>& items) {
+Dropling2::TableLine Dropling2::PrintLine(const std::vector<std::pair<int, QString>>& items) {
     const QFontMetrics metrics(tableFont_);
+    TableLine line;
+    line.row = static_cast<int>(rows_.size());
+    for (std::size_t i = 0; i < items.size() && i < line.texts.size(); ++i) {
+        line.texts[i] = items[i].second;
+        line.x[i] = TabColumnX(items[i].first);
+    }
     rows_.emplace_back();
     int reached = 0;
     for (const auto& [column, text] : items) {
@@ -145,10 +151,11 @@ void Dropling2::PrintLine(const std::vector<std::pair<int, QString>>& items) {
         rows_.back().push_back({x, text});
         reached = x + metrics.horizontalAdvance(text);
     }
+    return line;
 }
 
 void Dropling2::Form_Load() {
-    PrintLine({{kRankColumn, QStringLiteral("#")},
+    header_ = PrintLine({{kRankColumn, QStringLiteral("#")},
                {kNameColumn, QStringLiteral("Name")},
                {kScoreColumn, QStringLiteral("Score")},
                {kLevelColumn, QStringLiteral("Level")}});
@@ -164,10 +171,10 @@ void Dropling2::Form_Load() {
         return;
     }
     for (const huestack::RankedLine& line : table->Lines) {
-        PrintLine({{kRankColumn, Printed(line.Rank)},
+        entries_.push_back(PrintLine({{kRankColumn, Printed(line.Rank)},
                    {kNameColumn, ShownName(line.Name, tableFont_)},
                    {kScoreColumn, Printed(line.Score)},
-                   {kLevelColumn, Printed(line.Level)}});
+                   {kLevelColumn, Printed(line.Level)}}));
     }
     reportBest_(table->TopScore());
 }

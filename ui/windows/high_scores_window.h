@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -32,6 +33,15 @@ public:
     // One drawn row of the table; the empty line under the header is a row
     // with nothing in it.
     using Row = std::vector<PlacedText>;
+    // One line of the table as it reads: the texts of its four columns (#,
+    // Name, Score, Level), where each begins (as PlacedText::x) and the
+    // drawn row the line begins on. A screen reader gets the table this way,
+    // row by row under the header's texts.
+    struct TableLine {
+        std::array<QString, 4> texts;
+        std::array<int, 4> x{};
+        int row = 0;
+    };
 
     // Where the window tells the best score the main window is to show: the
     // top of the table after each load, 0 after Clear Scores. The window
@@ -54,6 +64,9 @@ public:
     // The area the table is drawn in: all of the window below its menu bar.
     QRect TableRect() const;
     const QFont& TableFont() const { return tableFont_; }
+    const TableLine& Header() const { return header_; }
+    // The entries, best first; none when the table could not be read.
+    const std::vector<TableLine>& Entries() const { return entries_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,8 +75,9 @@ private:
     void Form_Load();
     void mnuClearScores_Click();
     void mnuBack_Click();
-    // Writes one line of items, each given with its tab column.
-    void PrintLine(const std::vector<std::pair<int, QString>>& items);
+    // Writes one line of items, each given with its tab column, and returns
+    // the line as it reads.
+    TableLine PrintLine(const std::vector<std::pair<int, QString>>& items);
 
     huestack::HighScoreBook& book_;
     huestack::DialogPort& dialogs_;
@@ -71,6 +85,8 @@ private:
     QMenuBar* menuBar_;
     QFont tableFont_;
     std::vector<Row> rows_;
+    TableLine header_;
+    std::vector<TableLine> entries_;
 };
 
 }  // namespace huestack::ui

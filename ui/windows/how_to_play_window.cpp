@@ -63,7 +63,7 @@ Dropling4::Dropling4(QWidget* parent) : SecondaryWindow(parent) {
     // The window stays where it opens: its frame offers only to close it.
     KeepFrameRules(*this, {.functions = kMotifClose, .taskbarEntry = true});
     setFixedSize(Px(4185), Px(3435));
-    move(Px(2610), Px(765));
+    PlaceAt(Px(2610), Px(765));
 
     QPalette yellow = palette();
     yellow.setColor(QPalette::Window, ToQColor(kLightYellow));

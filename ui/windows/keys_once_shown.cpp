@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/desktop/x11_hints.h"
 
@@ -79,9 +80,18 @@ void KeysOnceShown::Open(std::optional<std::uint32_t> shownAt) {
 }
 
 bool KeysOnceShown::eventFilter(QObject* watched, QEvent* event) {
-    if (!IsKeyEvent(event->type()) || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != &box_ && !box_.isAncestorOf(widget)) return false;
+    if (!IsKeyEvent(event->type())) return false;
+    if (watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != &box_ && !box_.isAncestorOf(widget)) return false;
+    } else if (watched->isWindowType()) {
+        // A key reaches the box's window before any widget of it: a screen
+        // reader's bridge takes it there, and the copy it hands on carries
+        // no time, so it is judged there by the time it came with.
+        if (static_cast<QWindow*>(watched) != box_.windowHandle()) return false;
+    } else {
+        return false;
+    }
     if (Takes(*event)) return false;
     // A key kept away is no key for a shortcut of the box either.
     if (event->type() == QEvent::ShortcutOverride) event->accept();
@@ -92,16 +102,25 @@ bool KeysOnceShown::Takes(const QEvent& event) {
     if (!open_) return false;
     const auto& key = static_cast<const QKeyEvent&>(event);
     const auto time = static_cast<std::uint32_t>(key.timestamp());
-    if (shownAt_ && NoLater(time, *shownAt_)) return false;
+    // With a screen reader on, Qt's bridge to it holds back every key that
+    // gets past this filter at the box's window, lets the reader see it, and
+    // then hands the box a copy that has lost the server's time (0). Such a
+    // copy is a key taken here already (or one pressed since a reader came
+    // on, which got to the bridge first): it is judged as keys are without a
+    // clock, and a repeat of a key held from before stays out. Judged by its
+    // lost time, every key would be kept from the box.
+    const bool stamped = time != 0;
+    if (stamped && shownAt_ && NoLater(time, *shownAt_)) return false;
     const int which = KeyOf(key);
     if (event.type() == QEvent::KeyRelease) {
-        releasedAt_[which] = time;
+        if (stamped) releasedAt_[which] = time;
         return pressedSince_.contains(which);
     }
     // An X server repeats a held key as a release and a press of the same
     // moment, which Qt does not always mark as a repeat.
     const auto released = releasedAt_.find(which);
-    const bool repeat = key.isAutoRepeat() || (released != releasedAt_.end() && released->second == time);
+    const bool repeat =
+        key.isAutoRepeat() || (stamped && released != releasedAt_.end() && released->second == time);
     if (repeat) return pressedSince_.contains(which);
     if (event.type() == QEvent::KeyPress) pressedSince_.insert(which);
     return true;

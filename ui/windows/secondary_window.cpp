@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/desktop/monitor_placement.h"
+#include "ui/windows/accessible_widgets.h"
+
 namespace huestack::ui {
 
 SecondaryWindow::SecondaryWindow(QWidget* parent)
@@ -14,6 +17,13 @@ SecondaryWindow::SecondaryWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Escape must reach the window even though nothing on it takes the focus.
     setFocusPolicy(Qt::StrongFocus);
+    DescribeGameWidgetsToReaders();
+}
+
+void SecondaryWindow::PlaceAt(int left, int top) {
+    const QPoint offset(left, top);
+    const QWidget* main = parentWidget();
+    move(main != nullptr ? OnMonitorOf(*main->window(), offset) : OnPrimaryMonitor(offset));
 }
 
 void SecondaryWindow::mousePressEvent(QMouseEvent* event) {

@@ -4,7 +4,8 @@
 // bar offers only to close it, shown modeless, and gone once it is closed. A
 // left click on the window itself, not on one of its labels, or the Escape
 // key closes it; no other key does anything, and none reaches the game
-// behind it.
+// behind it. Each opens at its place on the monitor that holds the main
+// window.
 
 #include <QWidget>
 
@@ -22,6 +23,10 @@ public:
     explicit SecondaryWindow(QWidget* parent);
 
 protected:
+    // Puts the window at its place: `left`, `top` pixels (frame included)
+    // from the top-left corner of the monitor that holds the main window.
+    void PlaceAt(int left, int top);
+
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -114,7 +114,7 @@ BreakDown::BreakDown(const huestack::GameState& game, QWidget* parent) : Seconda
     // The place is the window's own, frame included, as for every window of
     // the game; the size is the client area's.
     setFixedSize(Px(kClientWidth), Px(kClientHeight));
-    move(Px(2130), Px(2010));
+    PlaceAt(Px(2130), Px(2010));
 
     auto makeLine = [this](const Line& line) {
         QLabel* text = MakeLabel(this, line.textName, line.text, kFigureFontPoints);
@@ -158,6 +158,24 @@ void BreakDown::Form_Load(const huestack::GameState& game) {
     showPoints(DroppedLine(), huestack::kPoints.Block);
 
     labelOf(TotalLine().pointsName)->setText(QString::fromStdString(game.lblScore.Text()));
+
+    // A screen reader reads each figure with its line's caption: "4 in a row
+    // diagonal: 2", "4 in a row diagonal, points: 4000", "Total Score: 750".
+    auto nameForReaders = [&labelOf](const Line& line) {
+        QString caption = line.text.trimmed();
+        if (caption.endsWith(u':')) caption = caption.chopped(1).trimmed();
+        if (!line.countName.isEmpty()) {
+            QLabel* count = labelOf(line.countName);
+            count->setAccessibleName(caption + QStringLiteral(": ") + count->text());
+        }
+        QLabel* points = labelOf(line.pointsName);
+        points->setAccessibleName(caption + (line.countName.isEmpty() ? QStringLiteral(": ")
+                                                                      : QStringLiteral(", points: ")) +
+                                  points->text());
+    };
+    for (huestack::RunKind kind : huestack::kRunKinds) nameForReaders(LineOf(kind));
+    nameForReaders(DroppedLine());
+    nameForReaders(TotalLine());
 }
 
 }  // namespace huestack::ui

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "game/colours.h"
+#include "ui/windows/accessible_widgets.h"
 #include "ui/windows/frame_shape.h"
 #include "ui/windows/system_colours.h"
 
@@ -21,6 +22,7 @@ ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {
     // Every pixel of the box is painted below, so Qt fills no background
     // first (which would take a painter of its own).
     setAttribute(Qt::WA_OpaquePaintEvent);
+    DescribeGameWidgetsToReaders();
 }
 
 void ValueLabel::paintEvent(QPaintEvent* event) {

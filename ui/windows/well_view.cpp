@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "ui/windows/accessible_widgets.h"
 #include "ui/windows/frame_shape.h"
 #include "ui/windows/system_colours.h"
 #include "ui/windows/twips.h"
@@ -23,6 +24,7 @@ WellView::WellView(const GameState& game, QWidget* parent) : QWidget(parent), ga
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Qt then paints nothing of the client area under the well.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    DescribeGameWidgetsToReaders();
 }
 
 QRect WellView::BlockRect(std::int32_t left, std::int32_t top) {
@@ -45,6 +47,8 @@ void WellView::TakeSnapshot(std::vector<DrawnBlock>& into) {
 }
 
 void WellView::Refresh() {
+    // A pause changes nothing on screen, and a reader is told all the same.
+    TellReadersOfWell(*this);
     TakeSnapshot(next_);
     if (next_ == drawn_) return;
 

@@ -21,8 +21,11 @@ public:
     WellView(const GameState& game, QWidget* parent);
 
     // Takes in the blocks as the game now has them and repaints only where a
-    // block appeared, moved, changed or went.
+    // block appeared, moved, changed or went; tells a screen reader what
+    // changed in the game.
     void Refresh();
+
+    const GameState& Game() const { return game_; }
 
     // The on-screen rectangle of a block at (left, top) twips, relative to the
     // client area.
