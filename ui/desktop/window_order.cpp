@@ -7,11 +7,12 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "ui/desktop/x11_hints.h"
 
@@ -22,6 +23,17 @@ namespace {
 // Each time the game answers the window manager (QT_LOGGING_RULES=
 // "huestack.keyboard=true" shows them): which manager makes which move.
 Q_LOGGING_CATEGORY(lcKeyboard, "huestack.keyboard", QtWarningMsg)
+
+// How long after a change the game made itself (a window brought up, a
+// window or a box closed) the manager's contrary moves are answered. Every
+// manager the tests run under makes them within 200 ms on a loaded machine:
+// openbox, xfwm4, mutter, KWin and GNOME Shell give the keyboard back to the
+// window they last gave it to 15 to 180 ms after a closing, and all five
+// activate High Scores, created first at game over, over Sub Totals 20 to
+// 140 ms after Sub Totals came up (openbox and GNOME Shell also stack it
+// there as they map it). Much longer would fight a player who moves the
+// keyboard himself with the manager's frame, which the game does not see.
+constexpr qint64 kAnswerMs = 1500;
 
 // A window or a box of the game: a top-level window or dialog, not a menu,
 // a tooltip or any other popup.
@@ -40,58 +52,44 @@ QWidget* GameWindowOf(const QWindow* window) {
     return nullptr;
 }
 
-// `object` is `box` or lies inside it (a button, its shortcut, a popup of
-// its text field).
-bool InsideOf(const QObject* object, const QWidget* box) {
-    for (; object != nullptr; object = object->parent()) {
-        if (object == box || object == box->windowHandle()) return true;
+QWidget* GameWindowWithId(WId id) {
+    if (id == 0) return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (IsGameWindow(widget) && widget->internalWinId() == id) return widget;
+    }
+    return nullptr;
+}
+
+bool AnotherGameWindowShown(const QWidget* window) {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != window && IsGameWindow(widget) && widget->isVisible()) return true;
     }
     return false;
 }
 
-// What the player does with the keyboard and the mouse, and the manager's
-// close button.
-bool IsInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
+// Any native window of the game, to find its screen by.
+WId AnyNativeWindow() {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (IsGameWindow(widget) && widget->internalWinId() != 0) return widget->internalWinId();
     }
+    return 0;
 }
 
-// Watches every window of the application: keeps Qt's own order of the
-// game's windows, gives the keyboard to the top window whenever one of
-// them closes, and keeps what the game opens by itself while the player is
-// in another program from taking the keyboard.
-//
-// The window manager makes a choice of its own when a window closes: it
-// gives the keyboard back to a window it gave it to before. Its choice comes
-// after the game's, and would win: the game asks with the time of the
-// player's key or click, and the X server turns down a request for the
-// keyboard that is older than the last change of it, which the manager makes
-// with a fresh time. So for a moment after a closing, each time a window
-// other than the top one gets the keyboard, the top window asks for it
-// again; that request carries the time of the news of the manager's choice,
-// which is later than the choice.
-class KeyboardKeeper final : public QObject {
+// Gives `window` the keyboard with the X server's time of now (off X11, as
+// Qt asks for it).
+void Activate(QWidget& window) {
+    if (!ActivateAtServerTime(window)) window.activateWindow();
+}
+
+// Watches every window of the application. It holds the record of the
+// game's windows (the order in which Qt saw them come up, the window the
+// game means to be on top, and the moment of its last change of its own),
+// the box that is up, and which windows the box keeps disabled.
+class WindowOrder final : public QObject {
 public:
-    static KeyboardKeeper* Instance() { return instance_; }
+    static WindowOrder* Instance() { return instance_; }
     static void Install() {
-        if (instance_ == nullptr && qApp != nullptr) instance_ = new KeyboardKeeper(qApp);
+        if (instance_ == nullptr && qApp != nullptr) instance_ = new WindowOrder(qApp);
     }
 
     // Puts `window` at the top of Qt's own order.
@@ -107,81 +105,101 @@ public:
         return found == order_.end() ? -1 : static_cast<long>(found - order_.begin());
     }
 
-    // The player is in another program: no window of the game has the
-    // keyboard. Until the game has once had it, it has just been launched,
-    // and its first window takes the keyboard as the player expects.
+    bool Answering() const { return changed_.isValid() && changed_.elapsed() < kAnswerMs; }
+
+    // The game itself has brought `window` up.
+    void BroughtUp(QWidget* window) {
+        MoveToTop(window);
+        Intend(window);
+    }
+
     bool InBackground() const {
-        return everActive_ && QGuiApplication::applicationState() != Qt::ApplicationActive;
+        // Until the game has once had the keyboard it has just been
+        // launched, and its first window takes the keyboard as the player
+        // expects.
+        if (!everActive_) return false;
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
+        // Qt counts the game inactive while the manager gives the keyboard
+        // to a window under a modal box and the box has yet to take it (a
+        // click on the main window under KWin): the screen decides.
+        const std::optional<WId> keyboard = KeyboardWindowOnScreen(AnyNativeWindow());
+        if (!keyboard) return true;
+        if (*keyboard != 0) return !ours_.contains(*keyboard);
+        // No window has it: the moment between a closing of the game's own
+        // and the manager's next choice, or a program the manager does not
+        // list (a Wayland one).
+        return !Answering();
+    }
+
+    QWidget* BoxUp() const {
+        if (!waiting_.empty()) return waiting_.back().box;
+        QWidget* modal = QApplication::activeModalWidget();
+        return IsGameWindow(modal) ? modal : nullptr;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (awayBox_ && IsInput(type) && !InsideOf(watched, awayBox_) &&
-            (event->spontaneous() || type == QEvent::Shortcut || type == QEvent::ShortcutOverride)) {
-            // The box is modal: nothing else of the game takes the player's
-            // keys or clicks while it is open.
-            event->ignore();
-            return true;
-        }
         if (type == QEvent::Show && watched->isWindowType()) {
             ShowingNative(*static_cast<QWindow*>(watched));
             return false;
         }
-        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (type == QEvent::MouseButtonPress && event->spontaneous()) {
+            PlayerClicked(widget->window());
             return false;
         }
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (!IsGameWindow(window)) return false;
+        if (!IsGameWindow(widget)) return false;
         switch (type) {
+        case QEvent::Show:
+            MoveToTop(widget);
+            break;
         case QEvent::Hide:
-            if (window == awayBox_) {
-                if (QWindow* native = window->windowHandle()) native->setModality(window->windowModality());
-                awayBox_ = nullptr;
-            }
-            // A window that the manager hides (minimised) leaves the keyboard
-            // to the manager; so does a game that is not in use.
-            if (!event->spontaneous() &&
-                QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                afterClosing_.start();
-                GiveKeyboardToTopLater();
-            }
+            // A window that the manager hides (minimised) is not closed:
+            // a box minimised stays modal, and the manager has the keyboard.
+            if (!event->spontaneous()) Closed(widget);
             break;
         case QEvent::WindowActivate:
-            everActive_ = true;
-            if (awayBox_ && window != awayBox_) {
-                // The player has come back to the game, to a window under
-                // the box: the box takes the keyboard, as a modal box does.
-                QPointer<QWidget> box = awayBox_;
-                QMetaObject::invokeMethod(
-                    this, [box] { if (box) BringUp(box); }, Qt::QueuedConnection);
-                break;
-            }
-            MoveToTop(window);
-            if (afterClosing_.isValid() && afterClosing_.elapsed() < kAnswerMs &&
-                window != TopGameWindow()) {
-                qCDebug(lcKeyboard) << "after a closing the manager activated" << window->windowTitle()
-                                    << afterClosing_.elapsed() << "ms on";
-                GiveKeyboardToTopLater();
+            Activated(widget);
+            break;
+        case QEvent::Close:
+            if (event->spontaneous() && IsHeldByWaitingBox(widget)) {
+                // The manager's close button and Alt+F4 on a window under a
+                // waiting box: refused, as a modal box refuses them.
+                qCDebug(lcKeyboard) << "the close of" << widget->windowTitle() << "waits for the box";
+                event->ignore();
+                BringUpBoxLater();
+                return true;
             }
             break;
         default:
-            MoveToTop(window);
             break;
         }
         return false;
     }
 
 private:
-    // How long after a closing the manager's own choice is answered. Every
-    // manager the tests run under makes it after the game's, 15 to 180 ms
-    // after the closing on a loaded machine. Longer would fight a player
-    // who moves the keyboard himself (a click on another window reaches the
-    // manager's stacking a moment after the keyboard, and would be taken
-    // back).
-    static constexpr qint64 kAnswerMs = 1000;
+    // A box opened while the player was in another program, and what it
+    // holds back: the game's other windows and the widget that had the
+    // keyboard in each.
+    struct WaitingBox {
+        QPointer<QWidget> box;
+        std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> disabled;
+    };
 
-    explicit KeyboardKeeper(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-    ~KeyboardKeeper() override { instance_ = nullptr; }
+    explicit WindowOrder(QObject* parent) : QObject(parent) {
+        qApp->installEventFilter(this);
+        OnScreenStackingChange(*this, [this] { StackingChanged(); });
+        OnKeyboardGained(*this, [this](WId window) { KeyboardGained(window); });
+    }
+    ~WindowOrder() override { instance_ = nullptr; }
+
+    // The game means `window` to be on top, from now on.
+    void Intend(QWidget* window) {
+        intended_ = window;
+        changed_.start();
+        ++changes_;
+    }
 
     // A native window of the game is about to be mapped. While the player is
     // in another program it is mapped with a user time of 0, so that the
@@ -190,17 +208,24 @@ private:
     // activate a modal box as soon as it is mapped, with the time of the
     // game's latest news from the X server, which no manager's guard against
     // stolen keyboards turns down: such a box is mapped as an ordinary one,
-    // and the keeper holds the rest of the game back until it closes.
+    // and the game's other windows are disabled until it closes.
     void ShowingNative(QWindow& native) {
         QWidget* window = GameWindowOf(&native);
         if (window == nullptr) return;
-        const bool away = InBackground();
+        if (window->internalWinId() != 0) ours_.insert(window->internalWinId());
+        // A box with no other window of the game shown (one of the main
+        // window's start-up) has nothing to wait behind.
+        const bool away = InBackground() && AnotherGameWindowShown(window);
         native.setProperty("_q_showWithoutActivating", away);
-        if (!away) return;
+        const bool box = native.modality() != Qt::NonModal;
+        if (!away) {
+            if (box) Intend(window);
+            return;
+        }
         qCDebug(lcKeyboard) << window->windowTitle() << "comes up while the player is in another program";
-        if (native.modality() != Qt::NonModal) {
+        if (box) {
             native.setModality(Qt::NonModal);
-            awayBox_ = window;
+            Wait(*window);
         }
         // Managers stack a window they have just mapped on top whatever its
         // user time, openbox the window and xfwm4 the box with the window
@@ -219,102 +244,176 @@ private:
             Qt::QueuedConnection);
     }
 
-    // Once the closing has run to its end: a box that closes inside a
-    // handler is often followed by windows that the same handler opens (game
-    // over), and those come out on top.
-    void GiveKeyboardToTopLater() {
-        if (pending_) return;
-        pending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                pending_ = false;
-                if (QWidget* top = TopGameWindow()) top->activateWindow();
-            },
-            Qt::QueuedConnection);
+    // Disables every other window of the game while `box` waits: the
+    // toolkit then gives them no key, click, menu or shortcut.
+    void Wait(QWidget& box) {
+        WaitingBox waiting{&box, {}};
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == &box || !IsGameWindow(window) || !window->isVisible() || !window->isEnabled()) continue;
+            waiting.disabled.emplace_back(window, window->focusWidget());
+            window->setEnabled(false);
+        }
+        waiting_.push_back(std::move(waiting));
+        connect(&box, &QObject::destroyed, this, [this] { EndWaits(); });
     }
 
-    static inline KeyboardKeeper* instance_ = nullptr;
-    std::vector<QPointer<QWidget>> order_;
-    QElapsedTimer afterClosing_;
-    bool pending_ = false;
-    bool everActive_ = false;
-    // The modal box that came up while the player was in another program.
-    QPointer<QWidget> awayBox_;
-};
-
-// Qt's own order: the windows the keeper saw come up, in that order, after
-// those it never saw, which keep the order in which they were made.
-void SortInQtOrder(std::vector<QWidget*>& windows) {
-    const KeyboardKeeper* keeper = KeyboardKeeper::Instance();
-    if (keeper == nullptr) return;
-    std::stable_sort(windows.begin(), windows.end(), [keeper](const QWidget* a, const QWidget* b) {
-        return keeper->Rank(a) < keeper->Rank(b);
-    });
-}
-
-// Keeps `window` over `shownBefore` while the window manager is still
-// bringing `shownBefore` up. A window that has just been created asks to be
-// activated only once the X server has mapped it: at game over High
-// Scores' request reaches the manager after Sub Totals', and the manager
-// raises it over Sub Totals. The game answers with Sub Totals (under all
-// five managers the tests run under, 20 to 140 ms after Sub Totals came up
-// on a loaded machine). openbox and GNOME Shell also stack High Scores over
-// Sub Totals as they map it, and are answered the same way when the
-// screen's stacking changes. Goes when either window goes, and after a
-// few seconds.
-class KeepOver final : public QObject {
-public:
-    KeepOver(QWidget& shownBefore, QWidget* window)
-        : QObject(&shownBefore), shownBefore_(&shownBefore), window_(window) {
-        setObjectName("keep-over");
-        since_.start();
-        if (window != nullptr) connect(window, &QObject::destroyed, this, &QObject::deleteLater);
-        shownBefore.installEventFilter(this);
-        OnScreenStackingChange(*this, [this] { BringUpWhenUnder(); });
-        QTimer::singleShot(kWatchMs, this, [this] { deleteLater(); });
+    // The boxes that have closed (`closed`) or gone give their windows back,
+    // the last box first.
+    void EndWaits(const QWidget* closed = nullptr) {
+        while (!waiting_.empty()) {
+            WaitingBox& last = waiting_.back();
+            if (last.box && last.box != closed && last.box->isVisible()) return;
+            if (last.box && last.box->windowHandle() != nullptr) {
+                last.box->windowHandle()->setModality(last.box->windowModality());
+            }
+            for (auto& [window, focus] : last.disabled) {
+                if (!window) continue;
+                window->setEnabled(true);
+                if (focus && focus->window() == window) focus->setFocus(Qt::OtherFocusReason);
+            }
+            waiting_.pop_back();
+        }
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == shownBefore_ && event->type() == QEvent::WindowActivate) {
-            qCDebug(lcKeyboard) << "the manager activated" << shownBefore_->windowTitle()
-                                << "over" << (window_ ? window_->windowTitle() : QString())
-                                << since_.elapsed() << "ms on";
-            // After the other window's own activation has gone out.
-            QPointer<QWidget> window = window_;
-            QMetaObject::invokeMethod(
-                this, [window] { if (window) BringUp(window); }, Qt::QueuedConnection);
+    bool IsHeldByWaitingBox(const QWidget* window) const {
+        for (const WaitingBox& waiting : waiting_) {
+            for (const auto& held : waiting.disabled) {
+                if (held.first == window) return true;
+            }
         }
         return false;
     }
 
-private:
-    // How long a new window may take to come up: over twenty times the
-    // longest measured, for a machine more loaded still.
-    static constexpr int kWatchMs = 3000;
-
-    void BringUpWhenUnder() {
-        if (!window_ || !shownBefore_ || !window_->isVisible()) return;
-        const std::vector<QWidget*> order = GameWindowsBottomToTop();
-        const auto at = [&order](const QWidget* w) { return std::find(order.begin(), order.end(), w); };
-        const auto before = at(shownBefore_);
-        if (before == order.end() || at(window_) == order.end() || before < at(window_)) return;
-        qCDebug(lcKeyboard) << "the manager stacked" << shownBefore_->windowTitle() << "over"
-                            << window_->windowTitle() << since_.elapsed() << "ms on";
-        BringUp(window_);
+    void Closed(QWidget* window) {
+        EndWaits(window);
+        if (InBackground()) return;
+        // Once the closing has run to its end: a box that closes inside a
+        // handler is often followed by windows that the same handler brings
+        // up (game over), and then the last of those is the one meant on
+        // top; else the window now on top is.
+        changed_.start();
+        const int closing = ++changes_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, closing] {
+                if (closing != changes_ || BoxUp() != nullptr) return;
+                QWidget* top = TopGameWindow();
+                if (top == nullptr) return;
+                Intend(top);
+                if (QApplication::activeWindow() != top) Activate(*top);
+            },
+            Qt::QueuedConnection);
     }
 
-    QPointer<QWidget> shownBefore_;
-    QPointer<QWidget> window_;
-    QElapsedTimer since_;
+    void Activated(QWidget* window) {
+        everActive_ = true;
+        if (QWidget* box = BoxUp(); box != nullptr && window != box) {
+            // The player has come back to the game, to a window under the
+            // box: the box takes the keyboard, as a modal box does.
+            BringUpBoxLater();
+            return;
+        }
+        MoveToTop(window);
+        if (!Answering()) {
+            intended_ = window;
+            return;
+        }
+        if (intended_ && window != intended_) {
+            qCDebug(lcKeyboard) << "the manager activated" << window->windowTitle() << "over"
+                                << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
+            AnswerLater();
+        }
+    }
+
+    // The X server has given one of the game's windows the keyboard, which
+    // Qt may not report: a window under a modal box hands it to the box.
+    // Qt's own request for the box carries the time of its latest news
+    // from the server, which GNOME Shell on Wayland can turn down; this one
+    // carries the server's time of now.
+    void KeyboardGained(WId id) {
+        QWidget* window = GameWindowWithId(id);
+        if (window == nullptr) return;
+        everActive_ = true;
+        QWidget* box = BoxUp();
+        if (box != nullptr && window != box) BringUpBoxLater();
+    }
+
+    void PlayerClicked(QWidget* window) {
+        if (!IsGameWindow(window) || BoxUp() != nullptr) return;
+        // The player has chosen the window himself.
+        changed_.invalidate();
+        intended_ = window;
+    }
+
+    void StackingChanged() {
+        if (!Answering() || !intended_ || !intended_->isVisible() || BoxUp() != nullptr) return;
+        const std::vector<QWidget*> order = GameWindowsBottomToTop();
+        const auto at = std::find(order.begin(), order.end(), intended_.data());
+        if (at == order.end() || at + 1 == order.end()) return;
+        qCDebug(lcKeyboard) << "the manager stacked" << order.back()->windowTitle() << "over"
+                            << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
+        AnswerLater();
+    }
+
+    // After the manager's own move has gone out.
+    void AnswerLater() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!Answering() || !intended_ || !intended_->isVisible() || BoxUp() != nullptr) return;
+                intended_->raise();
+                Activate(*intended_);
+                MoveToTop(intended_);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void BringUpBoxLater() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* box = BoxUp();
+                if (box == nullptr || !box->isVisible()) return;
+                if (box->isMinimized()) box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+                box->raise();
+                Activate(*box);
+            },
+            Qt::QueuedConnection);
+    }
+
+    static inline WindowOrder* instance_ = nullptr;
+    std::vector<QPointer<QWidget>> order_;
+    // The window the game means to be on top, and the moment it last made a
+    // change of its own.
+    QPointer<QWidget> intended_;
+    QElapsedTimer changed_;
+    // Counts the changes, so that a closing knows whether a window has been
+    // brought up since.
+    int changes_ = 0;
+    bool everActive_ = false;
+    // Every native window the game has shown: the screen's active window is
+    // the game's when it is one of them, even one that has just closed.
+    std::set<WId> ours_;
+    // Boxes opened while the player was in another program, the last on top.
+    std::vector<WaitingBox> waiting_;
 };
+
+// Qt's own order: the windows the record saw come up, in that order, after
+// those it never saw, which keep the order in which they were made.
+void SortInQtOrder(std::vector<QWidget*>& windows) {
+    const WindowOrder* order = WindowOrder::Instance();
+    if (order == nullptr) return;
+    std::stable_sort(windows.begin(), windows.end(), [order](const QWidget* a, const QWidget* b) {
+        return order->Rank(a) < order->Rank(b);
+    });
+}
 
 }  // namespace
 
 void BringUp(QWidget* window) {
     if (window == nullptr) return;
-    KeyboardKeeper* keeper = KeyboardKeeper::Instance();
-    if (keeper != nullptr && keeper->InBackground()) {
+    WindowOrder* order = WindowOrder::Instance();
+    if (order != nullptr && order->InBackground()) {
         // Shown where the manager puts it, under the program the player is in.
         window->show();
         return;
@@ -322,13 +421,13 @@ void BringUp(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
-    if (keeper != nullptr) keeper->MoveToTop(window);
+    if (order != nullptr) order->BroughtUp(window);
 }
 
-void BringUpOver(QWidget* window, QWidget* shownBefore) {
+void BringUpOver(QWidget* window, QWidget* /*shownBefore*/) {
+    // The record holds `window` on top; the manager's late moves of the
+    // window before it are answered as any move against the game's change.
     BringUp(window);
-    if (window == nullptr || shownBefore == nullptr || !shownBefore->isVisible()) return;
-    new KeepOver(*shownBefore, window);
 }
 
 std::vector<QWidget*> GameWindowsBottomToTop() {
@@ -366,6 +465,21 @@ QWidget* TopGameWindow() {
     return windows.empty() ? nullptr : windows.back();
 }
 
-void KeepKeyboardOnTop() { KeyboardKeeper::Install(); }
+QWidget* BoxUp() {
+    const WindowOrder* order = WindowOrder::Instance();
+    return order != nullptr ? order->BoxUp() : nullptr;
+}
+
+bool AnswersTheManager() {
+    const WindowOrder* order = WindowOrder::Instance();
+    return order != nullptr && order->Answering();
+}
+
+bool InBackground() {
+    const WindowOrder* order = WindowOrder::Instance();
+    return order != nullptr && order->InBackground();
+}
+
+void KeepKeyboardOnTop() { WindowOrder::Install(); }
 
 }  // namespace huestack::ui

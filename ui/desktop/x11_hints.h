@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -76,5 +77,29 @@ bool AskServerTime(QWidget& window, std::function<void(std::uint32_t)> answer);
 // (_NET_CLIENT_LIST_STACKING), for as long as `context` lives. Off X11,
 // never.
 void OnScreenStackingChange(QObject& context, std::function<void()> changed);
+
+// The window that has the keyboard on the screen of `anyWindow` (a native
+// window of the program): the window manager's active window
+// (_NET_ACTIVE_WINDOW), or the X server's input focus when no manager runs.
+// 0 when no window has it (the root, or none). nullopt off X11 or when it
+// cannot be read.
+std::optional<WId> KeyboardWindowOnScreen(WId anyWindow);
+
+// Asks for `window` to have the keyboard with the X server's time of now,
+// not with the time of the last event the program has read: through the
+// window manager (a _NET_ACTIVE_WINDOW request from an application), or
+// straight from the server when no manager runs. A manager turns down a
+// request older than its own last change of the keyboard, and an event's
+// time can be older than that (GNOME Shell tells the game of a change after
+// it has made it). Returns false, and does nothing, off X11 or when the
+// window has no native window.
+bool ActivateAtServerTime(QWidget& window);
+
+// Calls `gained`, once the event has been handled, with the native window
+// that the X server has just given the keyboard to, whenever one of the
+// program's windows gets it, for as long as `context` lives; also when Qt
+// does not count that window as active (Qt hands the keyboard of a window
+// under a modal box on to the box and tells no one). Off X11, never.
+void OnKeyboardGained(QObject& context, std::function<void(WId)> gained);
 
 }  // namespace huestack::ui
