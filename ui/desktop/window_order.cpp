@@ -107,10 +107,16 @@ public:
 
     bool Answering() const { return changed_.isValid() && changed_.elapsed() < kAnswerMs; }
 
-    // The game itself has brought `window` up.
-    void BroughtUp(QWidget* window) {
+    // The game itself has brought `window` up; `over` when it came up over
+    // a window the same command brought up just before (game over's High
+    // Scores), which the manager may still activate or raise late. A window
+    // brought up alone is left to the manager, who gives it the keyboard
+    // as it maps it; answering it would fight a click of the player's that
+    // the manager turns into an activation before the game sees the click.
+    void BroughtUp(QWidget* window, bool over) {
         MoveToTop(window);
         Intend(window);
+        if (over) changed_.start();
     }
 
     bool InBackground() const {
@@ -197,7 +203,6 @@ private:
     // The game means `window` to be on top, from now on.
     void Intend(QWidget* window) {
         intended_ = window;
-        changed_.start();
         ++changes_;
     }
 
@@ -410,7 +415,9 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 
 }  // namespace
 
-void BringUp(QWidget* window) {
+namespace {
+
+void BringUp(QWidget* window, bool over) {
     if (window == nullptr) return;
     WindowOrder* order = WindowOrder::Instance();
     if (order != nullptr && order->InBackground()) {
@@ -421,13 +428,15 @@ void BringUp(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
-    if (order != nullptr) order->BroughtUp(window);
+    if (order != nullptr) order->BroughtUp(window, over);
 }
 
-void BringUpOver(QWidget* window, QWidget* /*shownBefore*/) {
-    // The record holds `window` on top; the manager's late moves of the
-    // window before it are answered as any move against the game's change.
-    BringUp(window);
+}  // namespace
+
+void BringUp(QWidget* window) { BringUp(window, false); }
+
+void BringUpOver(QWidget* window, QWidget* shownBefore) {
+    BringUp(window, shownBefore != nullptr && shownBefore->isVisible());
 }
 
 std::vector<QWidget*> GameWindowsBottomToTop() {
