@@ -196,7 +196,7 @@ private:
     explicit WindowOrder(QObject* parent) : QObject(parent) {
         qApp->installEventFilter(this);
         OnScreenStackingChange(*this, [this] { StackingChanged(); });
-        OnKeyboardGained(*this, [this](WId window) { KeyboardGained(window); });
+        OnPlayerReached(*this, [this](WId window) { Reached(window); });
     }
     ~WindowOrder() override { instance_ = nullptr; }
 
@@ -258,6 +258,9 @@ private:
             waiting.disabled.emplace_back(window, window->focusWidget());
             window->setEnabled(false);
         }
+        // A box belongs to a window of the game, and a window disabled
+        // disables the windows it owns: the box is enabled again on its own.
+        box.setEnabled(true);
         waiting_.push_back(std::move(waiting));
         connect(&box, &QObject::destroyed, this, [this] { EndWaits(); });
     }
@@ -330,12 +333,14 @@ private:
         }
     }
 
-    // The X server has given one of the game's windows the keyboard, which
-    // Qt may not report: a window under a modal box hands it to the box.
-    // Qt's own request for the box carries the time of its latest news
-    // from the server, which GNOME Shell on Wayland can turn down; this one
-    // carries the server's time of now.
-    void KeyboardGained(WId id) {
+    // The X server has given one of the game's windows the keyboard, or the
+    // player has clicked one, which Qt may not report: a window under a
+    // modal box hands them on to the box, even to a box minimised (openbox
+    // then gives the main window no keyboard at all). Qt's own request for
+    // the box carries the time of its latest news from the server, which
+    // GNOME Shell on Wayland can turn down; this one carries the server's
+    // time of now.
+    void Reached(WId id) {
         QWidget* window = GameWindowWithId(id);
         if (window == nullptr) return;
         everActive_ = true;

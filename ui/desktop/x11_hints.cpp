@@ -155,7 +155,8 @@ private:
 };
 
 // Reads the X server's events before Qt does, for the keyboard coming to
-// one of the program's windows; lives as a child of the caller's context.
+// one of the program's windows and for a press of a mouse button on one;
+// lives as a child of the caller's context.
 class KeyboardWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
     KeyboardWatch(QObject& context, std::function<void(WId)> gained)
@@ -169,12 +170,22 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_FOCUS_IN) return false;
-        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-        // As Qt reads them: a grab's passing focus, and the pointer's, are
-        // no change of the window that has the keyboard.
-        if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
-        const WId window = focus->event;
+        WId window = 0;
+        switch (event->response_type & 0x7f) {
+        case XCB_FOCUS_IN: {
+            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+            // As Qt reads them: a grab's passing focus, and the pointer's,
+            // are no change of the window that has the keyboard.
+            if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+            window = focus->event;
+            break;
+        }
+        case XCB_BUTTON_PRESS:
+            window = static_cast<const xcb_button_press_event_t*>(message)->event;
+            break;
+        default:
+            return false;
+        }
         QMetaObject::invokeMethod(this, [this, window] { gained_(window); }, Qt::QueuedConnection);
         return false;
     }
@@ -389,9 +400,9 @@ bool ActivateAtServerTime(QWidget& window) {
     });
 }
 
-void OnKeyboardGained(QObject& context, std::function<void(WId)> gained) {
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached) {
     if (Connection() == nullptr) return;
-    new KeyboardWatch(context, std::move(gained));
+    new KeyboardWatch(context, std::move(reached));
 }
 
 }  // namespace huestack::ui

@@ -95,11 +95,11 @@ std::optional<WId> KeyboardWindowOnScreen(WId anyWindow);
 // window has no native window.
 bool ActivateAtServerTime(QWidget& window);
 
-// Calls `gained`, once the event has been handled, with the native window
-// that the X server has just given the keyboard to, whenever one of the
-// program's windows gets it, for as long as `context` lives; also when Qt
-// does not count that window as active (Qt hands the keyboard of a window
-// under a modal box on to the box and tells no one). Off X11, never.
-void OnKeyboardGained(QObject& context, std::function<void(WId)> gained);
+// Calls `reached`, once the event has been handled, with the native window
+// of the program that the X server has just given the keyboard to, or that
+// the player has pressed a mouse button on, for as long as `context` lives;
+// also when Qt tells no one (Qt hands the keyboard of a window under a
+// modal box on to the box, and drops the presses on it). Off X11, never.
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached);
 
 }  // namespace huestack::ui
