@@ -195,7 +195,15 @@ route_close_main() { close_button "$MAIN"; }
 route_wmctrl_close_main() { wmctrl -i -c "$MAIN"; }
 route_minimise_restore_main() { minimise "$MAIN"; activate_main; sleep 0.3; click_well; e2e_key alt+o 4; close_button "$MAIN"; }
 route_minimise_restore_box() { minimise "$BOX"; sleep 0.3; activate_main; sleep 0.3; e2e_key alt+o 4; close_button "$MAIN"; }
-route_minimise_box_then_keys() { minimise "$BOX"; sleep 0.3; click_main; e2e_key alt+o 4 5; }
+# Openbox minimises the main window with its box: the player brings it back
+# from the taskbar then, and clicks it where it is shown.
+route_minimise_box_then_keys() {
+  minimise "$BOX"
+  sleep 0.3
+  if _iconic "$MAIN"; then activate_main; sleep 0.3; fi
+  click_main
+  e2e_key alt+o 4 5
+}
 route_wmctrl_activate_main() { activate_main; e2e_key 4 5; }
 # Away to the other program and back, as alt-tab goes between the last two.
 route_alt_tab() { e2e_key alt+Tab; sleep 0.5; e2e_key alt+Tab; sleep 0.3; e2e_key 4 5; }
