@@ -51,13 +51,14 @@ bool InBackground();
 //
 // The game keeps one record of the window it means to be on top: the one it
 // brought up last, or after a closing the window now on top. For a moment
-// after each such change of its own, whenever the window manager gives the
-// keyboard to another window of the game or stacks one over it, the game
-// brings that window up again: the manager gives the keyboard back to the
-// window it last gave it to (at game over the main window under High
-// Scores), and raises a window just created over the one the game brought
-// up after it. After that moment the player and the manager decide, and a
-// click of the player's on a window of the game ends the moment at once.
+// after a closing, and after a window comes up over another (BringUpOver),
+// whenever the window manager gives the keyboard to another window of the
+// game or stacks one over it, the game brings that window up again: the
+// manager gives the keyboard back to the window it last gave it to (at game
+// over the main window under High Scores), and raises a window just created
+// over the one the game brought up after it. After that moment the player
+// and the manager decide, and a click of the player's on a window of the
+// game ends the moment at once.
 //
 // A box of the game is modal by the toolkit's own blocking, whatever the
 // route: in the foreground a real modal window; opened while the player is
