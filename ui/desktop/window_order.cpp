@@ -76,9 +76,10 @@ WId AnyNativeWindow() {
 }
 
 // Gives `window` the keyboard with the X server's time of now (off X11, as
-// Qt asks for it).
-void Activate(QWidget& window) {
-    if (!ActivateAtServerTime(window)) window.activateWindow();
+// Qt asks for it); `handingOn` a move of the player's to another window of
+// the game.
+void Activate(QWidget& window, bool handingOn = false) {
+    if (!ActivateAtServerTime(window, handingOn)) window.activateWindow();
 }
 
 // Watches every window of the application. It holds the record of the
@@ -196,7 +197,15 @@ private:
     explicit WindowOrder(QObject* parent) : QObject(parent) {
         qApp->installEventFilter(this);
         OnScreenStackingChange(*this, [this] { StackingChanged(); });
-        OnPlayerReached(*this, [this](WId window) { Reached(window); });
+        OnPlayerReached(
+            *this, [this](WId window) { Reached(window); },
+            [](WId window) {
+                // A window of the game under a modal box: Qt would only hand
+                // the keyboard on to the box, with a stale time.
+                QWidget* box = QApplication::activeModalWidget();
+                QWidget* gained = GameWindowWithId(window);
+                return IsGameWindow(box) && gained != nullptr && gained != box;
+            });
     }
     ~WindowOrder() override { instance_ = nullptr; }
 
@@ -335,17 +344,19 @@ private:
 
     // The X server has given one of the game's windows the keyboard, or the
     // player has clicked one, which Qt may not report: a window under a
-    // modal box hands them on to the box, even to a box minimised (openbox
-    // then gives the main window no keyboard at all). Qt's own request for
-    // the box carries the time of its latest news from the server, which
-    // GNOME Shell on Wayland can turn down; this one carries the server's
-    // time of now.
+    // box hands them on to the box, even to a box minimised (openbox then
+    // gives the main window no keyboard at all), with the server's time of
+    // now (Qt's own request for a modal box, with the time of its latest
+    // news from the server, is never made: GNOME Shell on Wayland turned it
+    // down, older than its own change of the keyboard).
     void Reached(WId id) {
         QWidget* window = GameWindowWithId(id);
         if (window == nullptr) return;
         everActive_ = true;
         QWidget* box = BoxUp();
-        if (box != nullptr && window != box) BringUpBoxLater();
+        if (box == nullptr || window == box) return;
+        qCDebug(lcKeyboard) << window->windowTitle() << "was reached under the box" << box->windowTitle();
+        BringUpBoxLater();
     }
 
     void PlayerClicked(QWidget* window) {
@@ -386,7 +397,7 @@ private:
                 if (box == nullptr || !box->isVisible()) return;
                 if (box->isMinimized()) box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
                 box->raise();
-                Activate(*box);
+                Activate(*box, /*handingOn=*/true);
             },
             Qt::QueuedConnection);
     }

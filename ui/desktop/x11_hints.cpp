@@ -159,8 +159,8 @@ private:
 // lives as a child of the caller's context.
 class KeyboardWatch final : public QObject, public QAbstractNativeEventFilter {
 public:
-    KeyboardWatch(QObject& context, std::function<void(WId)> gained)
-        : QObject(&context), gained_(std::move(gained)) {
+    KeyboardWatch(QObject& context, std::function<void(WId)> gained, std::function<bool(WId)> keepFromQt)
+        : QObject(&context), gained_(std::move(gained)), keepFromQt_(std::move(keepFromQt)) {
         qApp->installNativeEventFilter(this);
     }
     ~KeyboardWatch() override {
@@ -171,6 +171,7 @@ public:
         if (eventType != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         WId window = 0;
+        bool keep = false;
         switch (event->response_type & 0x7f) {
         case XCB_FOCUS_IN: {
             const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
@@ -178,6 +179,7 @@ public:
             // are no change of the window that has the keyboard.
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
             window = focus->event;
+            keep = keepFromQt_ != nullptr && keepFromQt_(window);
             break;
         }
         case XCB_BUTTON_PRESS:
@@ -187,11 +189,12 @@ public:
             return false;
         }
         QMetaObject::invokeMethod(this, [this, window] { gained_(window); }, Qt::QueuedConnection);
-        return false;
+        return keep;
     }
 
 private:
     std::function<void(WId)> gained_;
+    std::function<bool(WId)> keepFromQt_;
 };
 
 // True when the window manager has put its check window on the root: a
@@ -368,12 +371,12 @@ std::optional<WId> KeyboardWindowOnScreen(WId anyWindow) {
     return WId{focus->focus};
 }
 
-bool ActivateAtServerTime(QWidget& window) {
+bool ActivateAtServerTime(QWidget& window, bool handingOn) {
     xcb_connection_t* connection = Connection();
     const xcb_window_t native = NativeOf(window);
     if (connection == nullptr || native == XCB_WINDOW_NONE) return false;
     QPointer<QWidget> target = &window;
-    return AskServerTime(window, [target, native](std::uint32_t now) {
+    return AskServerTime(window, [target, native, handingOn](std::uint32_t now) {
         xcb_connection_t* connection = Connection();
         if (!target || connection == nullptr) return;
         const xcb_window_t root = RootOf(connection, native);
@@ -384,12 +387,13 @@ bool ActivateAtServerTime(QWidget& window) {
             return;
         }
         constexpr std::uint32_t kFromAnApplication = 1;
+        constexpr std::uint32_t kFromATool = 2;
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = native;
         message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = kFromAnApplication;
+        message.data.data32[0] = handingOn ? kFromATool : kFromAnApplication;
         message.data.data32[1] = now;
         const QWindow* focus = QGuiApplication::focusWindow();
         message.data.data32[2] = focus != nullptr ? static_cast<std::uint32_t>(focus->winId()) : 0;
@@ -400,9 +404,10 @@ bool ActivateAtServerTime(QWidget& window) {
     });
 }
 
-void OnPlayerReached(QObject& context, std::function<void(WId)> reached) {
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached,
+                     std::function<bool(WId)> keepFocusFromQt) {
     if (Connection() == nullptr) return;
-    new KeyboardWatch(context, std::move(reached));
+    new KeyboardWatch(context, std::move(reached), std::move(keepFocusFromQt));
 }
 
 }  // namespace huestack::ui

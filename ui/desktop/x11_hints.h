@@ -93,13 +93,25 @@ std::optional<WId> KeyboardWindowOnScreen(WId anyWindow);
 // time can be older than that (GNOME Shell tells the game of a change after
 // it has made it). Returns false, and does nothing, off X11 or when the
 // window has no native window.
-bool ActivateAtServerTime(QWidget& window);
+//
+// `handingOn` when the request hands on a move of the player's to one of
+// the program's windows (a click on the main window, handed on to the box
+// over it): it goes to the manager as a tool's request, not an
+// application's, which KWin would drop after its own move to the window
+// clicked (it counts the box over that window as activated already).
+bool ActivateAtServerTime(QWidget& window, bool handingOn = false);
 
 // Calls `reached`, once the event has been handled, with the native window
 // of the program that the X server has just given the keyboard to, or that
 // the player has pressed a mouse button on, for as long as `context` lives;
 // also when Qt tells no one (Qt hands the keyboard of a window under a
 // modal box on to the box, and drops the presses on it). Off X11, never.
-void OnPlayerReached(QObject& context, std::function<void(WId)> reached);
+// When `keepFocusFromQt` says so of a window given the keyboard, Qt is not
+// told of it: a window under a modal box, for which Qt would ask for the
+// box with the time of its latest news from the server, which can be older
+// than the manager's own change (GNOME Shell on Wayland then turns it
+// down); `reached` asks with the server's time of now instead.
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached,
+                     std::function<bool(WId)> keepFocusFromQt = nullptr);
 
 }  // namespace huestack::ui
