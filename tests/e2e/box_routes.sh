@@ -247,7 +247,6 @@ run_routes() {
   for route in "${ROUTES[@]}"; do
     IFS='|' read -r name do needs <<<"$route"
     [ "$needs" = manager ] && [ "$wm" = none ] && continue
-    # GNOME Shell on Wayland offers no alt-tab between windows of X11 programs on its own.
     ROUTE=$name
     e2e_log "[$ROW] route $name"
     "$do"
