@@ -108,16 +108,20 @@ public:
 
     bool Answering() const { return changed_.isValid() && changed_.elapsed() < kAnswerMs; }
 
-    // The game itself has brought `window` up; `over` when it came up over
-    // a window the same command brought up just before (game over's High
-    // Scores), which the manager may still activate or raise late. A window
+    // The game itself has brought `window` up; `over` the window it came up
+    // over that the same command brought up just before (game over's High
+    // Scores), which the manager may still activate or raise late: only
+    // those moves of `over` are answered, and a click on another window
+    // (the main window, for the next game) is the player's. A window
     // brought up alone is left to the manager, who gives it the keyboard
     // as it maps it; answering it would fight a click of the player's that
     // the manager turns into an activation before the game sees the click.
-    void BroughtUp(QWidget* window, bool over) {
+    void BroughtUp(QWidget* window, QWidget* over) {
         MoveToTop(window);
         Intend(window);
-        if (over) changed_.start();
+        if (over == nullptr) return;
+        over_ = over;
+        changed_.start();
     }
 
     bool InBackground() const {
@@ -212,6 +216,7 @@ private:
     // The game means `window` to be on top, from now on.
     void Intend(QWidget* window) {
         intended_ = window;
+        over_ = nullptr;
         ++changes_;
     }
 
@@ -335,7 +340,7 @@ private:
             intended_ = window;
             return;
         }
-        if (intended_ && window != intended_) {
+        if (intended_ && window != intended_ && (!over_ || window == over_)) {
             qCDebug(lcKeyboard) << "the manager activated" << window->windowTitle() << "over"
                                 << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
             AnswerLater();
@@ -371,6 +376,8 @@ private:
         const std::vector<QWidget*> order = GameWindowsBottomToTop();
         const auto at = std::find(order.begin(), order.end(), intended_.data());
         if (at == order.end() || at + 1 == order.end()) return;
+        // After a window came up over another, only that other one counts.
+        if (over_ && std::find(at, order.end(), over_.data()) == order.end()) return;
         qCDebug(lcKeyboard) << "the manager stacked" << order.back()->windowTitle() << "over"
                             << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
         AnswerLater();
@@ -407,6 +414,8 @@ private:
     // The window the game means to be on top, and the moment it last made a
     // change of its own.
     QPointer<QWidget> intended_;
+    // The window it came up over, when only that one's moves are answered.
+    QPointer<QWidget> over_;
     QElapsedTimer changed_;
     // Counts the changes, so that a closing knows whether a window has been
     // brought up since.
@@ -433,7 +442,7 @@ void SortInQtOrder(std::vector<QWidget*>& windows) {
 
 namespace {
 
-void BringUp(QWidget* window, bool over) {
+void BringUp(QWidget* window, QWidget* over) {
     if (window == nullptr) return;
     WindowOrder* order = WindowOrder::Instance();
     if (order != nullptr && order->InBackground()) {
@@ -449,10 +458,10 @@ void BringUp(QWidget* window, bool over) {
 
 }  // namespace
 
-void BringUp(QWidget* window) { BringUp(window, false); }
+void BringUp(QWidget* window) { BringUp(window, nullptr); }
 
 void BringUpOver(QWidget* window, QWidget* shownBefore) {
-    BringUp(window, shownBefore != nullptr && shownBefore->isVisible());
+    BringUp(window, shownBefore != nullptr && shownBefore->isVisible() ? shownBefore : nullptr);
 }
 
 std::vector<QWidget*> GameWindowsBottomToTop() {

@@ -18,9 +18,9 @@ namespace huestack::ui {
 void BringUp(QWidget* window);
 
 // BringUp(window) for a window that comes up over `shownBefore`, which the
-// same command has just brought up: the manager's late moves of
-// `shownBefore` are answered as every move against the game's own change
-// is (see KeepKeyboardOnTop).
+// same command has just brought up: for a moment the manager's late moves
+// of `shownBefore` (an activation, a stacking over `window`) are answered
+// by bringing `window` up again (see KeepKeyboardOnTop).
 void BringUpOver(QWidget* window, QWidget* shownBefore);
 
 // The game's windows and boxes that are shown and not minimised, bottom to
@@ -51,9 +51,10 @@ bool InBackground();
 //
 // The game keeps one record of the window it means to be on top: the one it
 // brought up last, or after a closing the window now on top. For a moment
-// after a closing, and after a window comes up over another (BringUpOver),
-// whenever the window manager gives the keyboard to another window of the
-// game or stacks one over it, the game brings that window up again: the
+// after a closing, whenever the window manager gives the keyboard to
+// another window of the game or stacks one over it, and after a window
+// comes up over another (BringUpOver), whenever it does so with that other
+// one, the game brings the window meant on top up again: the
 // manager gives the keyboard back to the window it last gave it to (at game
 // over the main window under High Scores), and raises a window just created
 // over the one the game brought up after it. After that moment the player
