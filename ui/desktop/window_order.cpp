@@ -340,7 +340,13 @@ private:
             intended_ = window;
             return;
         }
-        if (intended_ && window != intended_ && (!over_ || window == over_)) {
+        // After a window came up over another, only that other one's
+        // activation is the manager's late move; after a closing, the
+        // manager's activation of a window it leaves under others (its own
+        // choice of where the keyboard goes back to). A window the player
+        // clicks comes to the top as it is activated, and is his.
+        const bool late = over_ ? window == over_.data() : window != TopGameWindow();
+        if (intended_ && window != intended_ && late) {
             qCDebug(lcKeyboard) << "the manager activated" << window->windowTitle() << "over"
                                 << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
             AnswerLater();
@@ -371,13 +377,14 @@ private:
         intended_ = window;
     }
 
+    // Only after a window came up over another: openbox and GNOME Shell
+    // stack the other one over it as they map it.
     void StackingChanged() {
-        if (!Answering() || !intended_ || !intended_->isVisible() || BoxUp() != nullptr) return;
+        if (!Answering() || !over_ || !intended_ || !intended_->isVisible() || BoxUp() != nullptr) return;
         const std::vector<QWidget*> order = GameWindowsBottomToTop();
         const auto at = std::find(order.begin(), order.end(), intended_.data());
         if (at == order.end() || at + 1 == order.end()) return;
-        // After a window came up over another, only that other one counts.
-        if (over_ && std::find(at, order.end(), over_.data()) == order.end()) return;
+        if (std::find(at, order.end(), over_.data()) == order.end()) return;
         qCDebug(lcKeyboard) << "the manager stacked" << order.back()->windowTitle() << "over"
                             << intended_->windowTitle() << changed_.elapsed() << "ms after the game's change";
         AnswerLater();
