@@ -51,10 +51,10 @@ bool InBackground();
 //
 // The game keeps one record of the window it means to be on top: the one it
 // brought up last, or after a closing the window now on top. For a moment
-// after a closing, whenever the window manager gives the keyboard to
-// another window of the game or stacks one over it, and after a window
-// comes up over another (BringUpOver), whenever it does so with that other
-// one, the game brings the window meant on top up again: the
+// after a closing, whenever the window manager gives the keyboard to a
+// window of the game that it leaves under others, and after a window comes
+// up over another (BringUpOver), whenever it activates that other one or
+// stacks it over, the game brings the window meant on top up again: the
 // manager gives the keyboard back to the window it last gave it to (at game
 // over the main window under High Scores), and raises a window just created
 // over the one the game brought up after it. After that moment the player
