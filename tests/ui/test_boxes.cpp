@@ -157,6 +157,52 @@ private slots:
         // maximise.
         QVERIFY(seen.fixedSize);
     }
+
+    // The manager's close button on a box is its own No or Cancel: the
+    // question is answered, never left open nor taken as Yes.
+    void closingABoxAnswersNoOrCancel() {
+        QWidget owner;
+        owner.show();
+        huestack::ui::QtDialogs boxes(&owner);
+        // Each box is closed as soon as it is up, as the manager's close does.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible()) box->close();
+        });
+        closer.start(10);
+        QVERIFY(!boxes.AskYesNo("Would you like to cheat?", "Huestack Cheater"));
+        QVERIFY(!boxes.AskYesNo("Will you let the computer take a spot in the top 10?", "Game Over"));
+        QCOMPARE(boxes.AskText("Please enter your name...", "Game Over", "Anonymous"), std::string());
+        boxes.ShowMessage("Better luck next time...", "Game Over");
+    }
+
+    // A box asked for while another is up (a game ending behind the about
+    // box) goes over that box, where the other's modality lets it be
+    // answered; the one under it is answered after.
+    void aBoxAskedWhileAnotherIsUpGoesOverIt() {
+        QWidget owner;
+        owner.show();
+        huestack::ui::QtDialogs boxes(&owner);
+        QWidget* underneath = nullptr;
+        QWidget* over = nullptr;
+        QWidget* overParent = nullptr;
+        bool answered = true;
+        QTimer::singleShot(0, [&] {
+            underneath = QApplication::activeModalWidget();
+            QTimer::singleShot(0, [&] {
+                over = QApplication::activeModalWidget();
+                overParent = over->parentWidget();
+                qobject_cast<QDialog*>(over)->reject();
+            });
+            answered = boxes.AskYesNo("Will you let the computer take a spot in the top 10?", "Game Over");
+            qobject_cast<QDialog*>(underneath)->accept();
+        });
+        boxes.ShowMessage("Huestack, a falling-block game.", "About the Game");
+        QVERIFY(underneath != nullptr && over != nullptr && over != underneath);
+        QCOMPARE(overParent, underneath);
+        QVERIFY(!answered);
+    }
 };
 
 QTEST_MAIN(TestBoxes)

@@ -2,9 +2,14 @@
 // window: the number pad with Num Lock off, and the arrows. They reach the
 // game as the digits' own codes, and every other key reaches it as before.
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 #include "test_main_window_fixture.h"
 #include "ui/desktop/fonts.h"
@@ -34,7 +39,21 @@ int CodeFor(DroplingMainWindow& window, Qt::Key key, Qt::KeyboardModifiers modif
     return codes.isEmpty() ? kNothing : codes.takeFirst().at(0).toInt();
 }
 
+// A few blocks landed and one falling, in a player's game: what a stray
+// New Game would throw away.
+void PlayAFewBlocks(DroplingMainWindow& window) {
+    window.mnuStart_Click();
+    for (int block = 0; block < 3; ++block) {
+        QTest::keyClick(window.Command1(), Qt::Key_5);
+        window.Timer1_Timer();
+    }
+}
+
+using AltKeys = std::function<void(DroplingMainWindow&)>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(AltKeys)
 
 class ExtraKeysTest : public QObject {
     Q_OBJECT
@@ -93,6 +112,59 @@ private slots:
         QFETCH(int, code);
         Rig rig;
         QCOMPARE(CodeFor(*rig.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers), text), code);
+    }
+
+    // Alt alone, or a menu left with Escape, leaves the menu bar without
+    // the keyboard: the game's keys that follow reach the game, and space
+    // (the drop key) never runs New Game.
+    void aLoneAltLeavesTheKeysWithTheGame_data() {
+        QTest::addColumn<AltKeys>("alt");
+        QTest::newRow("lone Alt") << AltKeys([](DroplingMainWindow& w) {
+            QTest::keyClick(w.Command1(), Qt::Key_Alt);
+        });
+        QTest::newRow("lone Alt twice") << AltKeys([](DroplingMainWindow& w) {
+            QTest::keyClick(w.Command1(), Qt::Key_Alt);
+            QTest::keyClick(w.Command1(), Qt::Key_Alt);
+        });
+        // As when the desktop takes the F10 of Alt+F10 for itself.
+        QTest::newRow("Alt held, F10 taken") << AltKeys([](DroplingMainWindow& w) {
+            QTest::keyPress(w.Command1(), Qt::Key_Alt);
+            QTest::keyRelease(w.Command1(), Qt::Key_Alt, Qt::AltModifier);
+        });
+        QTest::newRow("Options opened with Alt+O, left with Escape") << AltKeys([](DroplingMainWindow& w) {
+            QTest::keyClick(w.Command1(), Qt::Key_O, Qt::AltModifier);
+            auto* options = w.findChild<QMenu*>("mnuOptions");
+            QTRY_VERIFY(options->isVisible());
+            QTest::keyClick(options, Qt::Key_Escape);
+            QTRY_VERIFY(!options->isVisible());
+            // Left would take a menu bar in charge of the keys to New Game.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        });
+    }
+    void aLoneAltLeavesTheKeysWithTheGame() {
+        QFETCH(AltKeys, alt);
+        Rig rig({{1, 5}, {3, 1}, {2, 2}, {4, 3}, {5, 1}, {1, 1}});
+        DroplingMainWindow& w = *rig.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        PlayAFewBlocks(w);
+        QSignalSpy newGame(w.findChild<QAction*>("mnuStart"), &QAction::triggered);
+        const huestack::GameState before = rig.Game().State();
+
+        alt(w);
+        QCOMPARE(QApplication::focusWidget(), w.Command1());
+        // The keys go where the player sees them: to the game.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(newGame.count(), 0);
+        QVERIFY(rig.Game().State().CurShape == before.CurShape + 1 ||
+                rig.Game().State().TheWell().Shape()[before.CurShape].Top != before.FallingBlock().Top);
+        QCOMPARE(rig.Game().State().lblScore.Text(), before.lblScore.Text());
+        QCOMPARE(QApplication::focusWidget(), w.Command1());
+
+        // The access letters keep working.
+        QTest::keyClick(w.Command1(), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(newGame.count(), 1);
     }
 
     void theArrowsAndThePadWithoutNumLockPlayTheGame() {

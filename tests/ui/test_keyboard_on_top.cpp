@@ -45,9 +45,6 @@ struct Desk {
 
 void Escape(QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); }
 
-// The watch that keeps Sub Totals over High Scores while High Scores comes up.
-constexpr const char* kKeepOverName = "keep-over";
-
 // Closes the next box that opens, as No or Cancel would.
 void RejectNextBox() {
     QTimer::singleShot(0, [] {
@@ -107,7 +104,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), subTotals.data());
         QCOMPARE(huestack::ui::TopGameWindow(), subTotals.data());
 
-        QTRY_VERIFY_WITH_TIMEOUT(scores->findChild<QObject*>(kKeepOverName) == nullptr, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!huestack::ui::AnswersTheManager(), 30000);
         activations.clear();
         scores->raise();
         scores->activateWindow();
@@ -125,7 +122,9 @@ private slots:
         desk.Main().ShowHighScores();
         QPointer<QWidget> scores = desk.Main().HighScoresWindow();
         QTRY_COMPARE(QApplication::activeWindow(), scores.data());
-        // As a click on the main window would.
+        // A click on the main window, which the manager answers by raising
+        // and activating it.
+        QTest::mouseClick(desk.Main().findChild<QWidget*>("Shape"), Qt::LeftButton);
         desk.Main().raise();
         desk.Main().activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &desk.Main());

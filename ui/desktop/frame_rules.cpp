@@ -15,11 +15,15 @@ namespace {
 
 // How long a window's place and size must stay unchanged before the keeper
 // takes them as settled: a manager's maximise or move comes as a few events
-// within milliseconds, a player's drag as a stream of them.
+// within milliseconds, a player's drag as a stream of them. Needed for the
+// managers that do what a window's hints refuse: openbox and KWin maximise
+// the main window, KWin lets the player drag High Scores and How to Play.
+// (xfwm4, mutter and GNOME Shell honour the hints and never set it going.)
 constexpr int kSettleMs = 40;
 // Tries in a row before the keeper gives in to a manager that will not take
 // the window out of the maximised state, or have it back where it was: it
-// never fights one for good.
+// never fights one for good. Openbox and KWin answer a burst of maximise
+// requests with a maximise each, which can outlast one round.
 constexpr int kMostTries = 4;
 
 constexpr Qt::WindowStates kEnlargedStates = Qt::WindowMaximized | Qt::WindowFullScreen;

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -152,6 +154,56 @@ private:
     std::function<void()> changed_;
 };
 
+// Reads the X server's events before Qt does, for the keyboard coming to
+// one of the program's windows and for a press of a mouse button on one;
+// lives as a child of the caller's context.
+class KeyboardWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    KeyboardWatch(QObject& context, std::function<void(WId)> gained, std::function<bool(WId)> keepFromQt)
+        : QObject(&context), gained_(std::move(gained)), keepFromQt_(std::move(keepFromQt)) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~KeyboardWatch() override {
+        if (qApp != nullptr) qApp->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        WId window = 0;
+        bool keep = false;
+        switch (event->response_type & 0x7f) {
+        case XCB_FOCUS_IN: {
+            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+            // As Qt reads them: a grab's passing focus, and the pointer's,
+            // are no change of the window that has the keyboard.
+            if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+            window = focus->event;
+            keep = keepFromQt_ != nullptr && keepFromQt_(window);
+            break;
+        }
+        case XCB_BUTTON_PRESS:
+            window = static_cast<const xcb_button_press_event_t*>(message)->event;
+            break;
+        default:
+            return false;
+        }
+        QMetaObject::invokeMethod(this, [this, window] { gained_(window); }, Qt::QueuedConnection);
+        return keep;
+    }
+
+private:
+    std::function<void(WId)> gained_;
+    std::function<bool(WId)> keepFromQt_;
+};
+
+// True when the window manager has put its check window on the root: a
+// manager runs.
+bool ManagerRuns(xcb_connection_t* connection, xcb_window_t root) {
+    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    return check != XCB_ATOM_NONE && !ReadProperty(connection, root, check, XCB_ATOM_WINDOW).empty();
+}
+
 }  // namespace
 
 bool OnX11() { return Connection() != nullptr; }
@@ -292,6 +344,70 @@ void OnScreenStackingChange(QObject& context, std::function<void()> changed) {
     const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
     if (screen.rem == 0) return;
     new StackingWatch(context, connection, screen.data->root, std::move(changed));
+}
+
+}  // namespace huestack::ui
+
+namespace huestack::ui {
+
+std::optional<WId> KeyboardWindowOnScreen(WId anyWindow) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || anyWindow == 0) return std::nullopt;
+    const xcb_window_t root = RootOf(connection, static_cast<xcb_window_t>(anyWindow));
+    if (root == XCB_WINDOW_NONE) return std::nullopt;
+    if (ManagerRuns(connection, root)) {
+        const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+        if (active == XCB_ATOM_NONE) return std::nullopt;
+        const std::vector<std::uint32_t> window = ReadProperty(connection, root, active, XCB_ATOM_WINDOW);
+        return window.empty() ? WId{0} : WId{window.front()};
+    }
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus) return std::nullopt;
+    // None, PointerRoot and the root itself: no window has the keyboard.
+    if (focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == root) {
+        return WId{0};
+    }
+    return WId{focus->focus};
+}
+
+bool ActivateAtServerTime(QWidget& window, bool handingOn) {
+    xcb_connection_t* connection = Connection();
+    const xcb_window_t native = NativeOf(window);
+    if (connection == nullptr || native == XCB_WINDOW_NONE) return false;
+    QPointer<QWidget> target = &window;
+    return AskServerTime(window, [target, native, handingOn](std::uint32_t now) {
+        xcb_connection_t* connection = Connection();
+        if (!target || connection == nullptr) return;
+        const xcb_window_t root = RootOf(connection, native);
+        if (root == XCB_WINDOW_NONE) return;
+        if (!ManagerRuns(connection, root)) {
+            xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, native, now);
+            xcb_flush(connection);
+            return;
+        }
+        constexpr std::uint32_t kFromAnApplication = 1;
+        constexpr std::uint32_t kFromATool = 2;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = native;
+        message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = handingOn ? kFromATool : kFromAnApplication;
+        message.data.data32[1] = now;
+        const QWindow* focus = QGuiApplication::focusWindow();
+        message.data.data32[2] = focus != nullptr ? static_cast<std::uint32_t>(focus->winId()) : 0;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    });
+}
+
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached,
+                     std::function<bool(WId)> keepFocusFromQt) {
+    if (Connection() == nullptr) return;
+    new KeyboardWatch(context, std::move(reached), std::move(keepFocusFromQt));
 }
 
 }  // namespace huestack::ui

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -76,5 +77,41 @@ bool AskServerTime(QWidget& window, std::function<void(std::uint32_t)> answer);
 // (_NET_CLIENT_LIST_STACKING), for as long as `context` lives. Off X11,
 // never.
 void OnScreenStackingChange(QObject& context, std::function<void()> changed);
+
+// The window that has the keyboard on the screen of `anyWindow` (a native
+// window of the program): the window manager's active window
+// (_NET_ACTIVE_WINDOW), or the X server's input focus when no manager runs.
+// 0 when no window has it (the root, or none). nullopt off X11 or when it
+// cannot be read.
+std::optional<WId> KeyboardWindowOnScreen(WId anyWindow);
+
+// Asks for `window` to have the keyboard with the X server's time of now,
+// not with the time of the last event the program has read: through the
+// window manager (a _NET_ACTIVE_WINDOW request from an application), or
+// straight from the server when no manager runs. A manager turns down a
+// request older than its own last change of the keyboard, and an event's
+// time can be older than that (GNOME Shell tells the game of a change after
+// it has made it). Returns false, and does nothing, off X11 or when the
+// window has no native window.
+//
+// `handingOn` when the request hands on a move of the player's to one of
+// the program's windows (a click on the main window, handed on to the box
+// over it): it goes to the manager as a tool's request, not an
+// application's, which KWin would drop after its own move to the window
+// clicked (it counts the box over that window as activated already).
+bool ActivateAtServerTime(QWidget& window, bool handingOn = false);
+
+// Calls `reached`, once the event has been handled, with the native window
+// of the program that the X server has just given the keyboard to, or that
+// the player has pressed a mouse button on, for as long as `context` lives;
+// also when Qt tells no one (Qt hands the keyboard of a window under a
+// modal box on to the box, and drops the presses on it). Off X11, never.
+// When `keepFocusFromQt` says so of a window given the keyboard, Qt is not
+// told of it: a window under a modal box, for which Qt would ask for the
+// box with the time of its latest news from the server, which can be older
+// than the manager's own change (GNOME Shell on Wayland then turns it
+// down); `reached` asks with the server's time of now instead.
+void OnPlayerReached(QObject& context, std::function<void(WId)> reached,
+                     std::function<bool(WId)> keepFocusFromQt = nullptr);
 
 }  // namespace huestack::ui

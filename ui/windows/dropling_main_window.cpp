@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QProxyStyle>
 #include <QPushButton>
 
 #include "game/colours.h"
@@ -94,6 +95,25 @@ void MirrorTimer(QTimer& timer, const TimerState& state) {
     if (run && !timer.isActive()) timer.start();
     if (!run && timer.isActive()) timer.stop();
 }
+
+// The menu bar's look, with one change: a lone Alt does nothing. Left to
+// itself a Qt menu bar takes the keyboard on a lone Alt (and when Escape
+// closes one of its menus), and this style draws no highlight in that mode:
+// the game's keys then went to a menu bar that showed nothing, a plain o
+// opened Options and space, the drop key, ran New Game. The game does as
+// GNOME's applications do and ignores a lone Alt, which also covers Alt
+// with a key the desktop takes for itself (GNOME Shell's Alt+F10 reaches
+// the game as a lone Alt); the access letters (Alt+N, Alt+O ...) are
+// shortcuts of their own and keep working, and a menu opened with one
+// shows its highlight as before.
+class NoLoneAltStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 }  // namespace
 
@@ -244,6 +264,9 @@ void DroplingMainWindow::BuildControls(QWidget* client) {
 
 void DroplingMainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
+    auto* style = new NoLoneAltStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
     auto addCommand = [this](QWidget* menu, const char* name, const char* caption, auto handler) {
         auto* action = new QAction(QString::fromLatin1(caption), this);
         action->setObjectName(name);

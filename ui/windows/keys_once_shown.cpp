@@ -14,8 +14,10 @@ namespace huestack::ui {
 
 namespace {
 
-// The server's answer comes back within a few milliseconds; should it never
-// come, the box takes keys all the same rather than none.
+// The server's answer comes back within a few milliseconds on every X
+// server the tests run on (Xvfb under each manager, GNOME Shell's
+// Xwayland); should it never come, the box takes keys all the same rather
+// than none.
 constexpr int kLongestWaitMs = 500;
 
 bool IsKeyEvent(QEvent::Type type) {

@@ -89,6 +89,9 @@ int RunBox(QWidget* parent, std::string_view text, std::string_view title,
 QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 QWidget* QtDialogs::Parent() const {
+    // A box asked for while another is up (a game over behind the about
+    // box) belongs over that box: under it, it would be blocked by it.
+    if (QWidget* box = QApplication::activeModalWidget()) return box;
     // A box asked for by a secondary window belongs over that window.
     if (QWidget* active = QApplication::activeWindow()) return active;
     return owner_.data();
