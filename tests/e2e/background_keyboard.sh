@@ -22,6 +22,8 @@ game=${1:?usage: background_keyboard.sh /path/to/huestack openbox|xfwm4|mutter|k
 wm=${2:?a window manager: the other program is given the keyboard with a click}
 shift 2
 only_rows=("$@")
+scripted=${E2E_SCRIPTED_GAME:-$(dirname "$game")/tests/e2e/huestack-scripted}
+[ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xev xprop xwininfo
 
 FAULTS=0
@@ -110,30 +112,28 @@ activation_requests() {
   echo "$n"
 }
 
-# type_in_other_program SECONDS [UNTIL LONGEST [MAY_LAST]]: types one key
-# every quarter of a second for SECONDS, or, with UNTIL, until UNTIL succeeds
-# and SECONDS more, at most LONGEST seconds in all: longer is a fault, unless
-# MAY_LAST says the row may go on that long. Checks the keyboard and the
-# stacking at each key, and the keys and the requests at the end.
+# type_in_other_program SECONDS [UNTIL LONGEST]: types one key every quarter
+# of a second for SECONDS, or, with UNTIL, until UNTIL succeeds and SECONDS
+# more, at most LONGEST seconds in all: longer is a fault. Checks the
+# keyboard and the stacking at each key, and the keys and the requests at
+# the end.
 type_in_other_program() {
-  local seconds=$1 until=${2:-} longest=${3:-0} may_last=${4:-} start now sent=0 before over over_before= ended= end_at active
+  local seconds=$1 until=${2:-} longest=${3:-0} start now sent=0 before over over_before= ended= end_at active
   start=$(date +%s)
   before=$(keys_received)
   [ -z "$until" ] && end_at=$((start + seconds))
   while :; do
     now=$(date +%s)
     if [ -z "$ended" ] && [ -n "$until" ] && "$until"; then
+      # Then the row would not show what it is for.
+      [ "$sent" -gt 0 ] || fault "it had ended before the player was in the other program"
       ended=$now
       end_at=$((now + seconds))
       e2e_log "[$ROW] it ended by itself after $((now - start)) s"
     fi
     [ -n "${end_at:-}" ] && [ "$now" -ge "$end_at" ] && break
     if [ -n "$until" ] && [ -z "$ended" ] && [ "$((now - start))" -ge "$longest" ]; then
-      if [ -n "$may_last" ]; then
-        e2e_log "[$ROW] still playing after $longest s: $may_last"
-      else
-        fault "it did not end within $longest s"
-      fi
+      fault "it did not end within $longest s"
       break
     fi
     note_game_windows
@@ -232,18 +232,18 @@ cheat_question_closed() {
 # --- The table ----------------------------------------------------------------------
 # name | what the player does in the game | how long to type in the other
 # program: SECONDS, or "end" until the game's box comes up and three
-# seconds more | for "end", the longest it may take | why it may take longer
-# (A fast demo plays about 600 blocks, now and then 2,000 and more; a
-# player's game left to itself fills the well in two to three minutes; a
-# slow demo plays for two to seven minutes, and its end is the fast demo's
-# own, so its row types for two minutes at most: what it adds is the demo's
-# blocks falling row by row while the player is away, and waiting for its
-# end would cost minutes under every manager in both builds.)
+# seconds more | for "end", the longest it may take | the program: the game
+# itself, or "scripted [COLOURS]", its test build whose blocks all come in
+# column 0 in the colours given, so that a game left to end by itself ends
+# when it is known to: a fast demo after 241 blocks in about 12 s (time
+# enough for the player to be away when it ends), a slow one after 61 in
+# about 30 s, a player's game left alone with its column filling in about
+# 20 s, and a player who drops every block in a few seconds.
 ROWS=(
-  "fast-demo-ends|fast_demo|end|600|"
-  "slow-demo-ends|slow_demo|end|120|its end is the fast demo's"
-  "game-left-running-ends|players_game|end|400|"
-  "after-game-over|game_over_windows|4"
+  "fast-demo-ends|fast_demo|end|90|scripted 431452236"
+  "slow-demo-ends|slow_demo|end|150|scripted"
+  "game-left-running-ends|players_game|end|120|scripted"
+  "after-game-over|game_over_windows|4|-|scripted"
   "after-about|about_closed|4"
   "after-how-to-play|how_to_play_closed|4"
   "after-clear-scores|clear_scores_closed|4"
@@ -253,7 +253,9 @@ ROWS=(
 
 start_game() {
   rm -rf "$E2E_TMP/home/data/huestack"
-  e2e_start_game "$game"
+  local program colours
+  read -r program colours <<<"$1"
+  if [ "$program" = scripted ]; then e2e_start_game "$scripted" ${colours:+"$colours"}; else e2e_start_game "$game"; fi
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   e2e_wait_keyboard "$GAME_WID"
   GAME_WINDOWS=()
@@ -269,14 +271,14 @@ stop_game() {
 e2e_start_desktop "$wm"
 start_other_program
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r ROW prepare typing longest may_last <<<"$row"
+  IFS='|' read -r ROW prepare typing longest program <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
   e2e_log "--- $ROW"
-  start_game
+  start_game "$program"
   "$prepare"
   if go_to_other_program; then
     if [ "$typing" = end ]; then
-      type_in_other_program 3 box_up "$longest" "$may_last"
+      type_in_other_program 3 box_up "$longest"
     else
       type_in_other_program "$typing"
     fi

@@ -24,6 +24,8 @@ game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|mutter
 wm=${2:-none}
 shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
+scripted=${E2E_SCRIPTED_GAME:-$(dirname "$game")/tests/e2e/huestack-scripted}
+[ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xprop xwininfo
 
 # A fault is noted and the table goes on, so that one run names every row
@@ -171,10 +173,9 @@ how_to_play_at_game_over() {
   e2e_menu alt+o Down Down Right Return
   how_to_play || return 1
   HELP=$CLOSING
-  # A fast demo drops a block every 50 ms and plays about 600 blocks, but one
-  # game in a hundred goes past 1,900 and one in a thousand past 2,700 (two
-  # minutes and more, longer on a loaded machine): wait as long as any does.
-  e2e_until 600 _titled_up "Game Over" || { fault "the fast demo did not end within ten minutes"; return 1; }
+  # The row's test build plays a fast demo of 241 blocks, one every 50 ms:
+  # about 12 s, on a loaded machine longer.
+  e2e_until 90 _titled_up "Game Over" || { fault "the fast demo did not end within 90 s"; return 1; }
   wait_titled GAME_OVER_BOX "Game Over"
   parent=$(xprop -id "$GAME_OVER_BOX" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
   [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ] ||
@@ -283,12 +284,17 @@ about_box_over_main() {
 
 # --- The table ----------------------------------------------------------------------
 # name | what brings the game to the closing | the closing | what the row needs
-# ("manager": a frame to click, or a click that brings a window up)
+# ("manager": a frame to click, or a click that brings a window up) | the
+# program: the game itself, or "scripted [COLOURS]", its test build whose
+# blocks all come in column 0 in the colours given, for the rows that play a
+# game to its end: a player's game is over after 15 drops, and a fast demo
+# with 431452236 after 241 blocks, in about 12 s (long enough for How to
+# Play to be up before it ends).
 ROWS=(
-  "game-over-by-keys|game_over_windows|key_escape|"
-  "game-over-over-how-to-play|how_to_play_at_game_over|key_escape|"
-  "sub-totals-by-close-button|game_over_windows|click_close_button|manager"
-  "high-scores-by-back|game_over_high_scores|menu_back|"
+  "game-over-by-keys|game_over_windows|key_escape||scripted"
+  "game-over-over-how-to-play|how_to_play_at_game_over|key_escape||scripted 431452236"
+  "sub-totals-by-close-button|game_over_windows|click_close_button|manager|scripted"
+  "high-scores-by-back|game_over_high_scores|menu_back||scripted"
   "clear-scores-no-by-key|clear_scores_question|key_n|manager"
   "clear-scores-no-by-mouse|clear_scores_question|click_rightmost_button|manager"
   "clear-scores-no-over-high-scores|clear_scores_over_high_scores|key_n|"
@@ -349,8 +355,10 @@ escape_down_the_stack() {
 
 # A fresh game with an empty table, its main window on top with the keyboard.
 start_game() {
+  local program colours
+  read -r program colours <<<"$1"
   rm -rf "$E2E_TMP/home/data/huestack"
-  e2e_start_game "$game"
+  if [ "$program" = scripted ]; then e2e_start_game "$scripted" ${colours:+"$colours"}; else e2e_start_game "$game"; fi
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   main=$GAME_WID
   # The game takes the keyboard itself, on a bare X server too.
@@ -359,7 +367,7 @@ start_game() {
 
 run_row() {
   local prepare=$1 close=$2 closing_name
-  start_game
+  start_game "$3"
   "$prepare" || { stop_game; return; }
   closing_name=$(title_of "$CLOSING")
   "$close"
@@ -382,11 +390,11 @@ stop_game() {
 
 e2e_start_desktop "$wm"
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r ROW prepare close needs <<<"$row"
+  IFS='|' read -r ROW prepare close needs program <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
   [ "$needs" = manager ] && [ "$wm" = none ] && continue
   e2e_log "--- $ROW"
-  run_row "$prepare" "$close"
+  run_row "$prepare" "$close" "$program"
 done
 where=${wm/#none/a bare X server}
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS closings under $where left the keyboard away from the top window (see FAULT above)"

@@ -406,16 +406,16 @@ _e2e_desk() {
   esac
 }
 
-# e2e_start_game BINARY: the game with a home and data folder of its own, so
-# that no test sees or changes the player's high scores.
+# e2e_start_game BINARY [ARG...]: the game with a home and data folder of its
+# own, so that no test sees or changes the player's high scores.
 e2e_start_game() {
-  local binary=$1
+  local binary=$1; shift
   [ -x "$binary" ] || e2e_fail "no game program at $binary"
   _e2e_private_home
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
     HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
     XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-    "$binary" >"$E2E_ARTIFACTS/game.log" 2>&1 &
+    "$binary" "$@" >"$E2E_ARTIFACTS/game.log" 2>&1 &
   GAME_PID=$!
   e2e_log "game started (pid $GAME_PID)"
 }
