@@ -22,16 +22,17 @@ fault() {
 
 # What each manager offers for a maximise, beyond the title bar and
 # _NET_WM_STATE: its shortcuts, the keys of its window menu that pick
-# Maximise, and where its maximise button stands (pixels left of the frame's
-# right edge, on the title's middle row). Where a manager has none, none.
+# Maximise, and whether it draws a maximise button: the middle one of the
+# three at the right of its title bar (minimise, maximise, close), found on
+# the frame as it is drawn. Where a manager has none, none.
 shortcuts=() menu_keys=() max_button=
 case $wm in
-  openbox) menu_keys=(alt+space x); max_button=26 ;;
+  openbox) menu_keys=(alt+space x); max_button=1 ;;
   xfwm4) shortcuts=(alt+F10); menu_keys=(alt+space x) ;;
   # mutter alone draws no window menu; GNOME Shell's leaves out what a
   # window does not offer, which the shortcuts show as well.
   mutter | gnome-wayland) shortcuts=(super+Up alt+F10) ;;
-  kwin) shortcuts=(super+Prior); menu_keys=(alt+F3 x); max_button=54 ;;
+  kwin) shortcuts=(super+Prior); menu_keys=(alt+F3 x); max_button=1 ;;
 esac
 
 # place WID: where the window's client area stands on screen, and its size;
@@ -143,8 +144,11 @@ done
 expect_in_place "six title-bar double-clicks in a row"
 
 if [ -n "$max_button" ]; then
-  e2e_frame "$main"
-  e2e_mousemove $((ABS_X + ABS_W + EXT_R - max_button)) $((ABS_Y - (EXT_T + 1) / 2))
+  mapfile -t buttons < <(e2e_title_buttons "$main")
+  [ "${#buttons[@]}" -ge 3 ] ||
+    e2e_fail "$wm's title bar shows ${#buttons[@]} buttons at its right (${buttons[*]}), not minimise, maximise and close (see title-bar.png)"
+  e2e_log "the title bar's buttons, right to left: ${buttons[*]}; maximise at ${buttons[1]}"
+  e2e_mousemove ${buttons[1]}
   sleep "$E2E_CLICK_REST"
   for i in 1 2 3 4; do
     click_there 1

@@ -659,3 +659,49 @@ e2e_wait_exit() {
   wait "$GAME_PID" || GAME_STATUS=$?
   GAME_PID=
 }
+
+# e2e_title_buttons WID: the buttons on the right half of the window's title
+# bar, found in a screenshot of the frame itself rather than at places
+# measured once (a manager's theme, its fonts and its settings move them):
+# prints the middle of each, "X Y" in screen pixels, the rightmost first.
+# A button is a stretch of columns in which some pixel of the title bar's
+# middle rows differs from the ground of its row (the colour most of that
+# row has); stretches closer than 3 pixels are one button.
+e2e_title_buttons() {
+  local crop=$E2E_ARTIFACTS/title-bar.png x0 y0 w h
+  e2e_frame "$1"
+  [ "$EXT_T" -gt 4 ] || return 0
+  x0=$((ABS_X + ABS_W * 2 / 3))
+  w=$((ABS_X + ABS_W - x0))
+  y0=$((ABS_Y - EXT_T + EXT_T / 4))
+  h=$((EXT_T / 2))
+  e2e_grab_crop "${w}x${h}+$x0+$y0" "$crop"
+  convert "$crop" -depth 8 txt:- | awk -F'[ ,:]+' -v x0="$x0" -v y="$((y0 + h / 2))" '
+    NR > 1 { c[$1, $2] = $NF; n[$2, $NF]++; if ($1 > W) W = $1; if ($2 > H) H = $2 }
+    END {
+      for (r = 0; r <= H; r++) {
+        best = 0
+        for (k in n) { split(k, p, SUBSEP); if (p[1] == r && n[k] > best) { best = n[k]; ground[r] = p[2] } }
+      }
+      for (x = 0; x <= W; x++) {
+        ink[x] = 0
+        for (r = 0; r <= H; r++) if (c[x, r] != ground[r]) { ink[x] = 1; break }
+      }
+      # From the right: each stretch of ink, gaps under 3 columns bridged.
+      x = W
+      while (x >= 0) {
+        while (x >= 0 && !ink[x]) x--
+        if (x < 0) break
+        right = x
+        for (;;) {
+          while (x >= 0 && ink[x]) x--
+          gap = 0
+          while (x - gap >= 0 && !ink[x - gap] && gap < 3) gap++
+          if (x - gap >= 0 && ink[x - gap] && gap < 3) { x -= gap; continue }
+          break
+        }
+        left = x + 1
+        if (right - left >= 3) print x0 + int((left + right) / 2), y
+      }
+    }'
+}
