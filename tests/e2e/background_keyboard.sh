@@ -26,25 +26,6 @@ scripted=${E2E_SCRIPTED_GAME:-$(dirname "$game")/tests/e2e/huestack-scripted}
 [ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xev xprop xwininfo
 
-FAULTS=0
-ROW=
-fault() {
-  e2e_log "FAULT [$ROW]: $*"
-  FAULTS=$((FAULTS + 1))
-  e2e_screenshot "fault-$FAULTS-$ROW.png"
-}
-
-hex() { printf '0x%x' "$1"; }
-pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
-title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
-titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_titled_up() { e2e_game_running && [ -n "$(titled "$1")" ]; }
-active_window() {
-  local w
-  w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-  [ -n "$w" ] && [ "$((w))" -gt 0 ] && hex "$w"
-}
-
 # --- The other program ---------------------------------------------------------
 
 # xev on a window of its own at the right of the screen, clear of the game's
@@ -63,7 +44,7 @@ start_other_program() {
 }
 _other_up() {
   OTHER=$(xdotool search --all --onlyvisible --name '^Event Tester$' 2>/dev/null | head -n 1)
-  [ -n "$OTHER" ] && OTHER=$(hex "$OTHER")
+  [ -n "$OTHER" ] && OTHER=$(e2e_hex "$OTHER")
 }
 keys_received() { grep -c '^KeyPress event' "$E2E_ARTIFACTS/other-keys.log"; }
 _keys_received_at_least() { [ "$(keys_received)" -ge "$1" ]; }
@@ -73,7 +54,7 @@ go_to_other_program() {
   e2e_frame "$OTHER"
   e2e_click $((ABS_X + ABS_W / 2)) $((ABS_Y + ABS_H / 2))
   if ! e2e_until 5 e2e_has_keyboard "$OTHER"; then
-    fault "a click on the other program left the keyboard with $(active_window)"
+    fault "a click on the other program left the keyboard with $(e2e_active_window)"
     return 1
   fi
   MESSAGES_FROM=$(wc -l <"$E2E_ARTIFACTS/root-messages.log")
@@ -85,7 +66,7 @@ go_to_other_program() {
 declare -A GAME_WINDOWS=()
 note_game_windows() {
   local w
-  for w in $(xdotool search --all --pid "$GAME_PID" 2>/dev/null); do GAME_WINDOWS[$(hex "$w")]=1; done
+  for w in $(xdotool search --all --pid "$GAME_PID" 2>/dev/null); do GAME_WINDOWS[$(e2e_hex "$w")]=1; done
 }
 
 # Prints the game's windows that stand over the other program.
@@ -93,9 +74,9 @@ windows_over_other() {
   local list w seen=
   list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p')
   for w in ${list//,/ }; do
-    w=$(hex "$w")
+    w=$(e2e_hex "$w")
     if [ "$w" = "$OTHER" ]; then seen=1; continue; fi
-    [ -n "$seen" ] && [ "$(pid_of "$w")" = "$GAME_PID" ] && echo "$w"
+    [ -n "$seen" ] && [ "$(e2e_pid_of "$w")" = "$GAME_PID" ] && echo "$w"
   done
 }
 
@@ -107,7 +88,7 @@ activation_requests() {
     awk '/^ClientMessage event/ { w = $0; sub(/.*window /, "", w); sub(/,.*/, "", w); next }
          /message_type .*\(_NET_ACTIVE_WINDOW\)/ && w != "" { print w }
          { w = "" }'); do
-    [ -n "${GAME_WINDOWS[$(hex "$w")]:-}" ] && n=$((n + 1))
+    [ -n "${GAME_WINDOWS[$(e2e_hex "$w")]:-}" ] && n=$((n + 1))
   done
   echo "$n"
 }
@@ -118,7 +99,7 @@ activation_requests() {
 # keyboard and the stacking at each key, and the keys and the requests at
 # the end.
 type_in_other_program() {
-  local seconds=$1 until=${2:-} longest=${3:-0} start now sent=0 before over over_before= ended= end_at active
+  local seconds=$1 until=${2:-} longest=${3:-0} start now sent=0 before over over_before= ended= end_at active instead
   start=$(date +%s)
   before=$(keys_received)
   [ -z "$until" ] && end_at=$((start + seconds))
@@ -132,6 +113,13 @@ type_in_other_program() {
       e2e_log "[$ROW] it ended by itself after $((now - start)) s"
     fi
     [ -n "${end_at:-}" ] && [ "$now" -ge "$end_at" ] && break
+    # What the row waits for is the game's end; any other window of the game
+    # that comes up instead ends the row at once.
+    if [ -n "$until" ] && [ -z "$ended" ] &&
+      instead=$(E2E_BEFORE=$ROW_WINDOWS _e2e_shown_instead "Game Over" "High Scores" "Sub Totals"); then
+      fault "the game showed $instead while its game was to end"
+      break
+    fi
     if [ -n "$until" ] && [ -z "$ended" ] && [ "$((now - start))" -ge "$longest" ]; then
       fault "it did not end within $longest s"
       break
@@ -139,9 +127,9 @@ type_in_other_program() {
     note_game_windows
     e2e_key x
     sent=$((sent + 1))
-    active=$(active_window)
+    active=$(e2e_active_window)
     if [ "$active" != "$OTHER" ]; then
-      fault "the keyboard went to $active \"$(title_of "$active")\" (key $sent)"
+      fault "the keyboard went to $active \"$(e2e_title_of "$active")\" (key $sent)"
       break
     fi
     over=$(windows_over_other | tr '\n' ' ')
@@ -161,14 +149,14 @@ type_in_other_program() {
   e2e_log "[$ROW] $sent keys typed, $(($(keys_received) - before)) reached the other program"
 }
 
-box_up() { _titled_up "Game Over"; }
+box_up() { e2e_titled_up "Game Over"; }
 
 # --- Bringing the game into each state ------------------------------------------------
 
 # Each preparation leaves the game in the state of its row and the player in
 # the game; the row then goes to the other program and types there.
-fast_demo() { e2e_menu alt+o Down Down Right Return; }
-slow_demo() { e2e_menu alt+o Down Down Right Down Return; }
+fast_demo() { e2e_pick "Options>Demo>Fast"; }
+slow_demo() { e2e_pick "Options>Demo>Slow"; }
 # A player's game: a few blocks dropped, then left to fall by themselves.
 players_game() {
   e2e_key alt+n
@@ -187,43 +175,43 @@ game_over_windows() {
     presses=$((presses + 1))
   done
   # The name box takes no key pressed before it was up with the keyboard.
-  e2e_wait_keyboard "$(titled "Game Over")"
+  e2e_wait_keyboard "$(e2e_titled "Game Over")"
   e2e_key Return
-  e2e_until 5 _titled_up "Sub Totals" || e2e_fail "[$ROW] no Sub Totals after the game over"
-  e2e_wait_keyboard "$(titled "Sub Totals")"
+  e2e_wait_titled "Sub Totals" 5 "High Scores"
+  e2e_wait_keyboard "$(e2e_titled "Sub Totals")"
 }
 
-# open_and_close TITLE KEYS-TO-OPEN -- KEYS-TO-CLOSE
+# open_and_close TITLE MENU-ITEM [MENU'S WINDOW] -- KEYS-TO-CLOSE
 open_and_close() {
   local title=$1 w; shift
   local open=() close=()
   while [ "$1" != -- ]; do open+=("$1"); shift; done
   shift
   close=("$@")
-  e2e_menu "${open[@]}"
-  e2e_until 5 _titled_up "$title" || e2e_fail "[$ROW] no \"$title\""
-  w=$(titled "$title")
+  e2e_pick "${open[@]}"
+  e2e_wait_titled "$title"
+  w=$(e2e_titled "$title")
   e2e_wait_keyboard "$w"
   e2e_key "${close[@]}"
   e2e_until 5 _gone_window "$w" || e2e_fail "[$ROW] \"$title\" did not close"
 }
 _gone_window() { ! xdotool search --all --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -qx "$(($1))"; }
 
-about_closed() { open_and_close "About the Game" alt+h Return -- Return; }
-how_to_play_closed() { open_and_close "How to Play Huestack" alt+h Down Return -- Escape; }
-sub_totals_closed() { open_and_close "Sub Totals" alt+o Down Return -- Escape; }
+about_closed() { open_and_close "About the Game" "Help>About Game" -- Return; }
+how_to_play_closed() { open_and_close "How to Play Huestack" "Help>How to Play" -- Escape; }
+sub_totals_closed() { open_and_close "Sub Totals" "Options>Sub Totals" -- Escape; }
 clear_scores_closed() {
-  e2e_menu alt+o Return
-  e2e_until 5 _titled_up "High Scores" || e2e_fail "[$ROW] no High Scores"
-  e2e_wait_keyboard "$(titled "High Scores")"
-  open_and_close "Clear Scores" alt+f Return -- n
+  e2e_pick "Options>High Scores"
+  e2e_wait_titled "High Scores"
+  e2e_wait_keyboard "$(e2e_titled "High Scores")"
+  open_and_close "Clear Scores" "File>Clear Scores" "High Scores" -- n
 }
 cheat_question_closed() {
   e2e_key alt+n
   e2e_key 7
-  e2e_until 5 _titled_up "Huestack Cheater" || e2e_fail "[$ROW] no cheat question"
+  e2e_wait_titled "Huestack Cheater"
   local w
-  w=$(titled "Huestack Cheater")
+  w=$(e2e_titled "Huestack Cheater")
   e2e_wait_keyboard "$w"
   e2e_key n
   e2e_until 5 _gone_window "$w" || e2e_fail "[$ROW] the cheat question did not close"
@@ -259,6 +247,7 @@ start_game() {
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   e2e_wait_keyboard "$GAME_WID"
   GAME_WINDOWS=()
+  ROW_WINDOWS=$(_e2e_game_windows)
 }
 
 stop_game() {

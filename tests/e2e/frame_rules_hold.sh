@@ -14,11 +14,8 @@ game=${1:?usage: frame_rules_hold.sh /path/to/huestack WM}
 wm=${2:?usage: frame_rules_hold.sh /path/to/huestack WM}
 e2e_need xprop xwininfo wmctrl
 
-FAULTS=0
-fault() {
-  e2e_log "FAULT: $*"
-  FAULTS=$((FAULTS + 1))
-}
+# A fault is noted and the rows go on (fault, in lib.sh); the test fails at
+# its end.
 
 # What each manager offers for a maximise, beyond the title bar and
 # _NET_WM_STATE: its shortcuts, the keys of its window menu that pick
@@ -73,7 +70,6 @@ expect_in_place() {
     [ "$(place "$w")" = "${PLACE[$w]}" ] ||
       fault "[$row] ${NAME[$w]} is at $(place "$w") ($(net_wm_state "$w")), not ${PLACE[$w]}"
   done
-  e2e_screenshot "fault-$FAULTS.png"
   # The next rows start from the places as they were.
   for w in "${WATCHED[@]}"; do
     wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz 2>/dev/null
@@ -217,13 +213,13 @@ drag_rows() {
 }
 
 e2e_wait_keyboard "$main"
-e2e_menu alt+o Return
+e2e_pick "Options>High Scores"
 e2e_wait_window "High Scores"
 watch_window "$GAME_WID" "High Scores"
 drag_rows "$GAME_WID"
 
 e2e_focus "$main"
-e2e_menu alt+h Down Return
+e2e_pick "Help>How to Play"
 e2e_wait_window "How to Play Huestack"
 watch_window "$GAME_WID" "How to Play"
 e2e_settled_screenshot secondary-windows.png

@@ -37,6 +37,21 @@
 
 set -uo pipefail
 
+# The test desktops are the tests' own, not the session's the tests were
+# started from: what a player's or a contributor's desktop sets for its own
+# programs (the session's kind and bus, Qt's theme, style and scaling, an
+# input method, GTK's modules, other folders of settings and fonts) is
+# cleared here, so that the managers and the game start as on a machine
+# with no desktop running. What a test sets afterwards stays.
+for _e2e_variable in XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+  GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION KDE_SESSION_UID SESSION_MANAGER \
+  DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+  QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_IM_MODULE GTK_IM_MODULE XMODIFIERS \
+  GTK_MODULES GTK_THEME XDG_CONFIG_DIRS XDG_DATA_DIRS FONTCONFIG_FILE FONTCONFIG_PATH WAYLAND_DISPLAY; do
+  unset "$_e2e_variable"
+done
+unset _e2e_variable
+
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/huestack-e2e.XXXXXX")
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$E2E_TMP/artifacts}
 mkdir -p "$E2E_ARTIFACTS"
@@ -154,10 +169,30 @@ _e2e_private_home() {
   chmod 700 "$E2E_TMP/runtime"
 }
 
+# The managers' fonts: the machine's fonts.conf, and DejaVu Sans (installed
+# with the game) as the sans-serif face whatever the machine prefers, so
+# that every title is drawn in the same face on a minimal machine and on a
+# desktop that brings other fonts (Noto, which fontconfig would prefer).
+_e2e_manager_fonts() {
+  [ -f "$E2E_TMP/fonts.conf" ] && return 0
+  cat >"$E2E_TMP/fonts.conf" <<'FONTS'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <alias binding="strong"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="strong"><family>Sans Serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="strong"><family>sans</family><prefer><family>DejaVu Sans</family></prefer></alias>
+</fontconfig>
+FONTS
+}
+
 # Runs a command with the test's private home and folders.
 _e2e_in_home() {
+  _e2e_manager_fonts
   env HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
-    XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 "$@"
+    XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 \
+    FONTCONFIG_FILE="$E2E_TMP/fonts.conf" "$@"
 }
 
 _e2e_wm_running() {
@@ -207,7 +242,9 @@ e2e_start_wm() {
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     mutter)
       _e2e_wm_need mutter dbus-run-session
-      _e2e_in_home dbus-run-session -- mutter --x11 --replace --sm-disable \
+      # Its settings from the private home, as GNOME Shell's (below).
+      _e2e_shell_settings
+      _e2e_in_home env GSETTINGS_BACKEND=keyfile dbus-run-session -- mutter --x11 --replace --sm-disable \
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     kwin)
       _e2e_wm_need kwin_x11 dbus-run-session
@@ -220,18 +257,23 @@ e2e_start_wm() {
       # title in a different shade in every frame width: fully hinted text
       # (KWin's alone) stands on whole pixels, so a title drawn on a wide
       # frame can be found, pixel for pixel, on a narrow one.
-      cat >"$E2E_TMP/kwin-fonts.conf" <<'FONTS'
+      _e2e_manager_fonts
+      cat >"$E2E_TMP/kwin-fonts.conf" <<FONTS
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <include ignore_missing="yes">$E2E_TMP/fonts.conf</include>
   <match target="font">
     <edit name="hinting" mode="assign"><bool>true</bool></edit>
     <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
   </match>
 </fontconfig>
 FONTS
+      # Qt's own theme and style, not Plasma's, which a desktop with the
+      # Plasma integration would load: its fonts and sizes move the frame's
+      # buttons and change its titles.
       _e2e_in_home env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
+        QT_QPA_PLATFORMTHEME=generic QT_STYLE_OVERRIDE=Fusion \
         KWIN_COMPOSE=N FONTCONFIG_FILE="$E2E_TMP/kwin-fonts.conf" \
         dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
       E2E_CLICK_REST=0.4 ;;
@@ -257,18 +299,32 @@ e2e_start_desktop() {
 
 # --- GNOME Shell as a Wayland compositor -----------------------------------------
 
-# Settings of the shell's own, read from the private home (GLib's keyfile
-# backend, so no dconf service is needed): no animations, which only slow a
-# test; no notification banners, which would lie over the game's windows
-# (the shell tells root, at start, that it is root); no hot corner, which
-# the pointer passes on its way to a place (see gnome_input.py); a flat
-# pointer, so that a move goes exactly as far as asked.
+# Settings of the shell's own (and mutter's), read from the private home
+# (GLib's keyfile backend, so no dconf service is needed and none of the
+# machine's settings counts): the fonts and the title bar's buttons as
+# GNOME's defaults have them (Cantarell comes with GNOME Shell), written
+# down so that no setting of the machine's moves them; no welcome tour and
+# no extensions; no animations, which only slow a test; no notification
+# banners, which would lie over the game's windows (the shell tells root,
+# at start, that it is root); no hot corner, which the pointer passes on its
+# way to a place (see gnome_input.py); a flat pointer, so that a move goes
+# exactly as far as asked.
 _e2e_shell_settings() {
   mkdir -p "$E2E_TMP/home/config/glib-2.0/settings"
   cat >"$E2E_TMP/home/config/glib-2.0/settings/keyfile" <<'KEYFILE'
 [org/gnome/desktop/interface]
 enable-animations=false
 enable-hot-corners=false
+font-name='Cantarell 11'
+
+[org/gnome/desktop/wm/preferences]
+titlebar-font='Cantarell Bold 11'
+titlebar-uses-system-font=false
+button-layout='appmenu:close'
+
+[org/gnome/shell]
+welcome-dialog-last-shown-version='999'
+disable-user-extensions=true
 
 [org/gnome/desktop/peripherals/mouse]
 accel-profile='flat'
@@ -363,11 +419,19 @@ _e2e_start_gnome_wayland() {
   e2e_until 20 _e2e_shell_answers || _e2e_wm_failed
   _e2e_start_desk
   E2E_WAYLAND=1
-  # The shell starts in its overview; Escape leaves it, as a player does.
-  if ! _e2e_shell_overview_closed; then
+  # The shell starts in its overview, once its start-up is complete (which
+  # it says in its log; on a busy machine seconds after it answers on the
+  # bus): Escape leaves it, as a player does. An Escape sent before would
+  # be lost, and the overview would come up over the game.
+  e2e_until 60 grep -q 'GNOME Shell started at' "$E2E_ARTIFACTS/wm.log" ||
+    e2e_fail "$WM_NAME did not finish its start-up within 60 s (see wm.log)"
+  local tries
+  for tries in 1 2 3; do
+    _e2e_shell_overview_closed && break
     e2e_key Escape
-    e2e_until 5 _e2e_shell_overview_closed || e2e_fail "$WM_NAME stayed in its overview after Escape"
-  fi
+    e2e_until 5 _e2e_shell_overview_closed
+  done
+  _e2e_shell_overview_closed || e2e_fail "$WM_NAME stayed in its overview after Escape"
   e2e_log "$WM_NAME is the Wayland compositor; the game goes on its Xwayland $DISPLAY"
 }
 
@@ -464,16 +528,95 @@ e2e_wait_keyboard() {
       e2e_fail "window $1 did not get the keyboard (it is with $(xdotool getwindowfocus getwindowname 2>/dev/null))"; }
 }
 
+# The game's mapped windows, one a line; and those of them that were there
+# before the last menu pick (E2E_BEFORE), when nothing was typed or clicked
+# since (E2E_ACTIONS counts the keys and clicks): a wait right after a pick
+# does not count them as newly shown, any other wait those there when it
+# began.
+_e2e_game_windows() { xdotool search --all --onlyvisible --pid "$GAME_PID" 2>/dev/null; }
+E2E_BEFORE=
+E2E_BEFORE_ACTIONS=-1
+E2E_ACTIONS=0
+
+# _e2e_shown_instead TITLE [ALSO...]: prints the window or box that the game
+# has shown since E2E_BEFORE and that is none of those awaited: a window with
+# a title of its own, not a menu or a tooltip.
+_e2e_shown_instead() {
+  local w title want
+  for w in $(_e2e_game_windows); do
+    grep -qxF "$w" <<<"$E2E_BEFORE" && continue
+    title=$(e2e_title_of "$w")
+    [ -n "$title" ] || continue
+    for want in "$@"; do [ "$title" = "$want" ] && continue 2; done
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -qE 'MENU|TOOLTIP|COMBO|DND|NOTIFICATION' && continue
+    e2e_describe "$(e2e_hex "$w")"
+    return 0
+  done
+  return 1
+}
+
+# e2e_wait_titled TITLE [SECONDS] [ALSO...]: waits for the game's window or
+# box of that title and sets E2E_TITLED to it; fails as soon as the game
+# shows another one instead (windows titled ALSO may come up beside it).
+e2e_wait_titled() {
+  local title=$1 seconds=${2:-5} instead deadline; shift $(($# < 2 ? $# : 2))
+  [ "$E2E_BEFORE_ACTIONS" -eq "$E2E_ACTIONS" ] || E2E_BEFORE=$(_e2e_game_windows)
+  deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
+  until E2E_TITLED=$(e2e_titled "$title") && [ -n "$E2E_TITLED" ]; do
+    e2e_game_running || e2e_fail "the game ended while \"$title\" was awaited (see game.log)"
+    if instead=$(_e2e_shown_instead "$title" "$@"); then
+      e2e_fail "the game showed $instead where \"$title\" was awaited"
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "no window \"$title\" within $seconds s"
+    sleep 0.1
+  done
+  E2E_BEFORE_ACTIONS=-1
+}
+
 # e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped
 # and to have the keyboard, which the game takes itself (on a bare X server
-# too): the test never gives it.
+# too): the test never gives it. Fails as soon as the game shows another
+# window instead.
 e2e_wait_window() {
   local title=${1:-Huestack} seconds=${2:-15}
-  e2e_until "$seconds" _e2e_find_window "$title" ||
-    { e2e_game_running || e2e_fail "the game ended before its window \"$title\" appeared (see game.log)"
-      e2e_fail "no window \"$title\" within $seconds s"; }
+  e2e_wait_titled "$title" "$seconds"
+  GAME_WID=$E2E_TITLED
   e2e_wait_keyboard "$GAME_WID"
   e2e_log "window \"$title\" is $GAME_WID"
+}
+
+# --- Faults and the small readers of the X server ---------------------------------
+
+# fault WHAT: a fault is noted (in the row ROW, when a table sets it) with a
+# screenshot, and the test goes on, so that one run names every fault; the
+# test fails at its end when FAULTS is not 0.
+FAULTS=0
+ROW=
+fault() {
+  FAULTS=$((FAULTS + 1))
+  if [ -n "$ROW" ]; then e2e_log "FAULT [$ROW]: $*"; else e2e_log "FAULT: $*"; fi
+  _e2e_grab "$E2E_ARTIFACTS/fault-$FAULTS${ROW:+-$ROW}.png" ||
+    e2e_log "(no screenshot for fault $FAULTS)"
+}
+
+e2e_hex() { printf '0x%x' "$1"; }
+e2e_pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
+e2e_title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
+# e2e_describe WID: "Title" (0x...), or "no window" for none.
+e2e_describe() { if [ -n "$1" ]; then printf '"%s" (%s)' "$(e2e_title_of "$1")" "$1"; else printf 'no window'; fi; }
+# e2e_titled TITLE: the game's mapped window or box of exactly that title.
+e2e_titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
+e2e_titled_up() { e2e_game_running && [ -n "$(e2e_titled "$1")" ]; }
+# e2e_active_window: the window with the keyboard as the manager tells it
+# (_NET_ACTIVE_WINDOW), or the server without a manager; nothing for none.
+e2e_active_window() {
+  local w
+  if [ -n "$WM_PID" ]; then
+    w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+  else
+    w=$(xdotool getwindowfocus 2>/dev/null)
+  fi
+  [ -n "$w" ] && [ "$((w))" -gt 0 ] && e2e_hex "$w"
 }
 
 # The number of mapped windows of the game: menus and boxes count as well.
@@ -484,16 +627,56 @@ _e2e_more_windows_than() { [ "$(e2e_visible_windows)" -gt "$1" ]; }
 # waits for its popup, then sends the keys that pick the item.
 e2e_menu() {
   local open=$1 before; shift
+  E2E_BEFORE=$(_e2e_game_windows)
   before=$(e2e_visible_windows)
   e2e_key "$open"
   e2e_until 5 _e2e_more_windows_than "$before" || e2e_fail "$open opened no menu"
   [ "$#" -gt 0 ] && e2e_key "$@"
+  E2E_BEFORE_ACTIONS=$E2E_ACTIONS
+}
+
+# The game's menus, one item a line: window, path, keys (see
+# tests/e2e/scripted_main.cpp), read once a test from the game's own windows
+# through its test build.
+_e2e_menus() {
+  [ -s "$E2E_TMP/menus.txt" ] && return 0
+  local lister=${E2E_SCRIPTED_GAME:-}
+  [ -n "$lister" ] && [ -x "$lister" ] ||
+    e2e_fail "no test build of the game to read its menus from (E2E_SCRIPTED_GAME=${lister:-unset}; ctest sets it)"
+  mkdir -p "$E2E_TMP/menu-home"
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME="$E2E_TMP/menu-home" XDG_DATA_HOME="$E2E_TMP/menu-home" \
+    XDG_CONFIG_HOME="$E2E_TMP/menu-home" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    "$lister" --menus >"$E2E_TMP/menus.txt" 2>"$E2E_ARTIFACTS/menus.log" && [ -s "$E2E_TMP/menus.txt" ] ||
+    e2e_fail "the test build could not list the game's menus (see menus.log)"
+}
+
+# e2e_menu_keys PATH [WINDOW]: the keys that pick the menu item PATH
+# ("Options>Demo>Fast", the captions as shown, without their access marks)
+# in the window titled WINDOW (default: the main window, "Huestack").
+e2e_menu_keys() {
+  local path=$1 window=${2:-Huestack} keys
+  _e2e_menus
+  keys=$(awk -F'\t' -v w="$window" -v p="$path" '$1 == w && $2 == p { print $3; exit }' "$E2E_TMP/menus.txt")
+  [ -n "$keys" ] || e2e_fail "the menus of \"$window\" have no item \"$path\"; they have: $(awk -F'\t' -v w="$window" \
+    '$1 == w { printf "%s\"%s\"", n++ ? ", " : "", $2 }' "$E2E_TMP/menus.txt")"
+  printf '%s\n' "$keys"
+}
+
+# e2e_pick PATH [WINDOW]: picks a menu item by its text, as a player does
+# with the keyboard: the menu's access letter, then the arrows and Return.
+e2e_pick() {
+  local keys
+  keys=$(e2e_menu_keys "$@") || exit 1
+  # shellcheck disable=SC2086 # one key a word
+  set -- $keys
+  if [ "$#" -gt 1 ]; then e2e_menu "$@"; else e2e_key "$1"; fi
 }
 
 # e2e_key KEY...: xdotool key names (alt+n, Escape, 4, space), sent to the
 # focused window as a real keyboard would: through XTEST, or through the
 # compositor on Wayland.
 e2e_key() {
+  E2E_ACTIONS=$((E2E_ACTIONS + 1))
   if [ -n "$E2E_WAYLAND" ]; then
     _e2e_desk key "$@" >/dev/null || e2e_fail "the compositor did not take the keys $*"
     # As xdotool's --delay, after the last key too.
@@ -515,6 +698,7 @@ e2e_mousemove() {
   fi
 }
 e2e_mousedown() {
+  E2E_ACTIONS=$((E2E_ACTIONS + 1))
   if [ -n "$E2E_WAYLAND" ]; then
     _e2e_desk down "${1:-1}" >/dev/null || e2e_fail "the compositor did not press button ${1:-1}"
   else
