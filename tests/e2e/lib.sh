@@ -7,10 +7,13 @@
 #                                      # Wayland compositor, the game on its Xwayland)
 #   e2e_start_desktop [WM]             # both: a display, and the manager when one is named
 #   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
-#   e2e_wait_window                    # sets GAME_WID, focuses it
+#                                      # ($E2E_SCRIPTED_GAME: the test build, spawns from a list)
+#   e2e_wait_window                    # sets GAME_WID once it has the keyboard
+#   e2e_wait_titled "High Scores" 5    # sets E2E_TITLED; fails if another window came instead
 #   e2e_focus WID                      # gives a window the keyboard, waits until it has it
 #   e2e_wait_keyboard WID              # waits until a window has the keyboard, gives it nothing
-#   e2e_menu alt+o Down Return         # opens a menu, waits for it, picks an item
+#   e2e_pick "Options>Demo>Fast"       # picks a menu item by its text, with the keyboard
+#   e2e_menu alt+o Down Return         # opens a menu, waits for it, sends the keys
 #   e2e_key alt+n
 #   e2e_click X Y                      # a click of the left button at a screen pixel
 #   e2e_drag X Y DX DY                 # pressed at X,Y, moved by DX,DY, released
@@ -19,6 +22,9 @@
 #   e2e_screenshot new-game.png        # sets SHOT to the path of the PNG
 #   e2e_settled_screenshot menu.png    # the same, once the screen has stopped changing
 #   e2e_frame WID                      # client area and frame extents on screen
+#   e2e_title_buttons WID              # the buttons of its title bar, as drawn
+#   fault "what went wrong"            # noted (FAULTS), with a screenshot; the test goes on
+#   e2e_active_window; e2e_titled TITLE; e2e_title_of WID; e2e_pid_of WID; e2e_describe WID
 #   e2e_pixel "$SHOT" X Y              # prints RRGGBB of one screen pixel
 #   e2e_wait_exit 5                    # sets GAME_STATUS, or fails
 #
