@@ -157,10 +157,17 @@ box_up() { e2e_titled_up "Game Over"; }
 # the game; the row then goes to the other program and types there.
 fast_demo() { e2e_pick "Options>Demo>Fast"; }
 slow_demo() { e2e_pick "Options>Demo>Slow"; }
-# A player's game: a few blocks dropped, then left to fall by themselves.
+# A player's game: eight blocks dropped, a tick apart (a drop before the
+# next block has come does nothing), then left to fall by themselves: in the
+# test build's game, whose blocks all come in column 0, the well is full
+# seven blocks later, ten seconds or so.
 players_game() {
+  local drop
   e2e_key alt+n
-  e2e_key 5 5 5 5 5 5
+  for drop in 1 2 3 4 5 6 7 8; do
+    e2e_key 5
+    sleep 0.3
+  done
 }
 
 # A player's game played to its end, the name box answered: High Scores and
@@ -226,7 +233,7 @@ cheat_question_closed() {
 # when it is known to: a fast demo after 241 blocks in about 12 s (time
 # enough for the player to be away when it ends), a slow one after 61 in
 # about 30 s, a player's game left alone with its column filling in about
-# 20 s, and a player who drops every block in a few seconds.
+# 10 s, and a player who drops every block in a few seconds.
 ROWS=(
   "fast-demo-ends|fast_demo|end|90|scripted 431452236"
   "slow-demo-ends|slow_demo|end|150|scripted"

@@ -110,18 +110,24 @@ e2e_cleanup() {
     kill "$GAME_PID" 2>/dev/null
     e2e_until 2 _e2e_gone "$GAME_PID" || kill -9 "$GAME_PID" 2>/dev/null
   fi
-  local pid
+  local pid group groups=()
   [ -n "$E2E_DESK_PID" ] && kill "$E2E_DESK_PID" 2>/dev/null
   for pid in "${E2E_STOP_PIDS[@]}"; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
+  # The manager and everything it started (its D-Bus session and the
+  # services that session started) end before their display: a manager
+  # that loses its display may crash, and one restarted by its crash handler
+  # would come up on the next test's display of the same number.
+  [ -f "$E2E_TMP/wm-groups" ] && mapfile -t groups <"$E2E_TMP/wm-groups"
+  for group in "${groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null; done
+  for group in "${groups[@]}"; do e2e_until 3 _e2e_group_gone "$group"; done
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   fi
-  # The window manager ends with its display; its D-Bus session (xfwm4)
-  # ends with it.
+  for group in "${groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null; done
   if [ -n "$WM_PID" ]; then
     e2e_until 3 _e2e_gone "$WM_PID" || kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
@@ -137,6 +143,7 @@ trap e2e_cleanup EXIT
 trap 'exit 1' INT TERM
 
 _e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+_e2e_group_gone() { ! kill -0 -- "-$1" 2>/dev/null; }
 
 e2e_need() {
   local tool
@@ -193,10 +200,11 @@ _e2e_manager_fonts() {
 FONTS
 }
 
-# Runs a command with the test's private home and folders.
+# Runs a manager with the test's private home and folders, in a process
+# group of its own (noted in wm-groups), which the cleanup ends whole.
 _e2e_in_home() {
   _e2e_manager_fonts
-  env HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
+  setsid sh -c 'echo $$ >>"$0"; exec "$@"' "$E2E_TMP/wm-groups" env HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
     XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 \
     FONTCONFIG_FILE="$E2E_TMP/fonts.conf" "$@"
 }
@@ -278,8 +286,10 @@ FONTS
       # Qt's own theme and style, not Plasma's, which a desktop with the
       # Plasma integration would load: its fonts and sizes move the frame's
       # buttons and change its titles.
+      # No crash handler (KDE_DEBUG): KDE's would show its dialog over the
+      # game's windows, or start KWin again after a crash.
       _e2e_in_home env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
-        QT_QPA_PLATFORMTHEME=generic QT_STYLE_OVERRIDE=Fusion \
+        QT_QPA_PLATFORMTHEME=generic QT_STYLE_OVERRIDE=Fusion KDE_DEBUG=1 \
         KWIN_COMPOSE=N FONTCONFIG_FILE="$E2E_TMP/kwin-fonts.conf" \
         dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
       E2E_CLICK_REST=0.4 ;;
