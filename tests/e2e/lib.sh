@@ -120,14 +120,16 @@ e2e_cleanup() {
   # services that session started) end before their display: a manager
   # that loses its display may crash, and one restarted by its crash handler
   # would come up on the next test's display of the same number.
+  # (A service that makes a process group of its own, as GNOME Shell's
+  # input method daemon does, is still in the manager's session.)
   [ -f "$E2E_TMP/wm-groups" ] && mapfile -t groups <"$E2E_TMP/wm-groups"
-  for group in "${groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null; done
-  for group in "${groups[@]}"; do e2e_until 3 _e2e_group_gone "$group"; done
+  for group in "${groups[@]}"; do kill -TERM -- "-$group" $(_e2e_session_pids "$group") 2>/dev/null; done
+  for group in "${groups[@]}"; do e2e_until 3 _e2e_session_gone "$group"; done
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   fi
-  for group in "${groups[@]}"; do kill -KILL -- "-$group" 2>/dev/null; done
+  for group in "${groups[@]}"; do kill -KILL -- "-$group" $(_e2e_session_pids "$group") 2>/dev/null; done
   if [ -n "$WM_PID" ]; then
     e2e_until 3 _e2e_gone "$WM_PID" || kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
@@ -143,7 +145,9 @@ trap e2e_cleanup EXIT
 trap 'exit 1' INT TERM
 
 _e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
-_e2e_group_gone() { ! kill -0 -- "-$1" 2>/dev/null; }
+# The processes of the session SID (a manager's, made by _e2e_in_home).
+_e2e_session_pids() { ps -eo pid=,sid= 2>/dev/null | awk -v sid="$1" '$2 == sid { print $1 }'; }
+_e2e_session_gone() { [ -z "$(_e2e_session_pids "$1")" ]; }
 
 e2e_need() {
   local tool
