@@ -22,7 +22,7 @@ game=${1:?usage: background_keyboard.sh /path/to/huestack openbox|xfwm4|mutter|k
 wm=${2:?a window manager: the other program is given the keyboard with a click}
 shift 2
 only_rows=("$@")
-scripted=${E2E_SCRIPTED_GAME:-$(dirname "$game")/tests/e2e/huestack-scripted}
+scripted=$E2E_SCRIPTED_GAME
 [ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xev xprop xwininfo
 

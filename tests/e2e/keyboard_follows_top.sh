@@ -24,7 +24,7 @@ game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|mutter
 wm=${2:-none}
 shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
-scripted=${E2E_SCRIPTED_GAME:-$(dirname "$game")/tests/e2e/huestack-scripted}
+scripted=$E2E_SCRIPTED_GAME
 [ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xprop xwininfo
 
@@ -105,11 +105,19 @@ click_close_button() {
 # or No beside Yes), found on the screen as the outline that stands out
 # darker than the box's ground, 20 pixels in from its right edge.
 click_rightmost_button() {
-  local crop=$E2E_TMP/box.png place
   e2e_frame "${1:-$CLOSING}"
+  # A box that has just been mapped may not be drawn yet (its ground still
+  # black on a busy machine): the screen is looked at again until it shows
+  # the button.
+  e2e_until 5 _rightmost_button || e2e_fail "[$ROW] no button found in the box ($SHOT)"
+  click_at $((ABS_X + ${BUTTON% *})) $((ABS_Y + ${BUTTON#* }))
+}
+# Sets BUTTON to "X Y" in the box ABS_X... from a settled screenshot.
+_rightmost_button() {
+  local crop=$E2E_TMP/box.png
   e2e_settled_screenshot "box-$ROW.png"
   convert "$SHOT" -crop "${ABS_W}x${ABS_H}+$ABS_X+$ABS_Y" +repage "$crop" || e2e_fail "convert could not crop the box"
-  place=$(convert "$crop" -colorspace Gray -depth 8 txt:- | awk -F'[ ,:()]+' '
+  BUTTON=$(convert "$crop" -colorspace Gray -depth 8 txt:- | awk -F'[ ,:()]+' '
     NR > 1 { g[$1 "," $2] = $4; if ($1 > W) W = $1; if ($2 > H) H = $2 }
     function dark(x, y) { return ground - g[x "," y] > 40 }
     END {
@@ -123,8 +131,7 @@ click_rightmost_button() {
       for (xx = W; xx >= 0 && !dark(xx, mid); xx--) ;
       if (y < 0 || xx < 0) exit 1
       print xx - 10, mid
-    }') || e2e_fail "[$ROW] no button found in the box ($SHOT)"
-  click_at $((ABS_X + ${place% *})) $((ABS_Y + ${place#* }))
+    }')
 }
 
 # Plays every block into the left column until the game is over; ends when a

@@ -58,6 +58,11 @@ for _e2e_variable in XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DE
 done
 unset _e2e_variable
 
+# The game's test build (tests/e2e/scripted_main.cpp), which ctest names;
+# run by hand, the one built beside the game given as the script's first
+# argument.
+E2E_SCRIPTED_GAME=${E2E_SCRIPTED_GAME:-$(dirname "${1:-.}")/tests/e2e/huestack-scripted}
+
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/huestack-e2e.XXXXXX")
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$E2E_TMP/artifacts}
 mkdir -p "$E2E_ARTIFACTS"
