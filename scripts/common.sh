@@ -119,9 +119,14 @@ HUESTACK_FAILED=0
 HUESTACK_SKIPPED=0
 
 # How many end-to-end tests run side by side: HUESTACK_E2E_JOBS, or two a
-# job. They spend most of their time waiting (for a window, a manager, a
-# game's timer), so they get slots of their own beside the other tests'.
-huestack_e2e_jobs() { echo "${HUESTACK_E2E_JOBS:-$(($(huestack_jobs) * 2))}"; }
+# job, 16 at most. They spend most of their time waiting (for a window, a
+# manager, a game's timer), so they get slots of their own beside the other
+# tests'; past 16 the longest of them sets the time, and only the load grows.
+huestack_e2e_jobs() {
+  local jobs=$(($(huestack_jobs) * 2))
+  [ "$jobs" -le 16 ] || jobs=16
+  echo "${HUESTACK_E2E_JOBS:-$jobs}"
+}
 
 # _huestack_count LOG: adds the counts of one ctest run's log; a run that did
 # not finish counts as one failure.
