@@ -131,17 +131,20 @@ HUESTACK_PASSED=0
 HUESTACK_FAILED=0
 HUESTACK_SKIPPED=0
 
-# huestack_run_suite DIR [CTEST_ARGS...]: builds DIR, runs its ctest (with
-# the arguments given, e.g. a label) and adds the counts. A build that fails
-# counts as one failure; its tests still run, so the rest is seen.
-huestack_run_suite() {
-  local dir=$1; shift
-  local log=$dir/ctest-last.log line total bad idle
-  if ! huestack_build "$dir"; then
-    huestack_say "the build in $dir failed"
-    HUESTACK_FAILED=$((HUESTACK_FAILED + 1))
-  fi
-  ctest --test-dir "$dir" --output-on-failure -j "$(huestack_jobs)" "$@" 2>&1 | tee "$log"
+# How many end-to-end tests run side by side: HUESTACK_E2E_JOBS, or two a
+# job, 16 at most. They spend most of their time waiting (for a window, a
+# manager, a game's timer), so they get slots of their own beside the other
+# tests'; past 16 the longest of them sets the time, and only the load grows.
+huestack_e2e_jobs() {
+  local jobs=$(($(huestack_jobs) * 2))
+  [ "$jobs" -le 16 ] || jobs=16
+  echo "${HUESTACK_E2E_JOBS:-$jobs}"
+}
+
+# _huestack_count LOG: adds the counts of one ctest run's log; a run that did
+# not finish counts as one failure.
+_huestack_count() {
+  local log=$1 dir=$2 line total bad idle
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [ -n "$line" ]; then
     total=${line##* out of }
@@ -155,6 +158,39 @@ huestack_run_suite() {
     huestack_say "ctest in $dir did not finish"
     HUESTACK_FAILED=$((HUESTACK_FAILED + 1))
   fi
+}
+
+# huestack_run_suite DIR [CTEST_ARGS...]: builds DIR, runs its ctest (with
+# the arguments given, e.g. a label) and adds the counts. A build that fails
+# counts as one failure; its tests still run, so the rest is seen.
+#
+# The end-to-end tests (label e2e, but not the package's, which wait for the
+# package build) run in a ctest of their own with huestack_e2e_jobs slots,
+# beside the ctest of all the others with huestack_jobs: the one waits, the
+# other computes. The others' log is shown when both are done.
+huestack_run_suite() {
+  local dir=$1; shift
+  local log=$dir/ctest-last.log e2e_log=$dir/ctest-e2e-last.log names e2e_only pid
+  if ! huestack_build "$dir"; then
+    huestack_say "the build in $dir failed"
+    HUESTACK_FAILED=$((HUESTACK_FAILED + 1))
+  fi
+  names=$(ctest --test-dir "$dir" -N "$@" -L '^e2e$' -LE '^packaging$' 2>/dev/null |
+    sed -n 's/^ *Test *#[0-9]*: *//p' | paste -sd'|' -)
+  if [ -z "$names" ]; then
+    ctest --test-dir "$dir" --output-on-failure -j "$(huestack_jobs)" "$@" 2>&1 | tee "$log"
+    _huestack_count "$log" "$dir"
+    return
+  fi
+  e2e_only="^($names)\$"
+  ctest --test-dir "$dir" --output-on-failure -j "$(huestack_jobs)" "$@" -E "$e2e_only" >"$log" 2>&1 &
+  pid=$!
+  huestack_say "the end-to-end tests in $dir, $(huestack_e2e_jobs) at a time; the others beside them (shown after them)"
+  ctest --test-dir "$dir" --output-on-failure -j "$(huestack_e2e_jobs)" "$@" -R "$e2e_only" 2>&1 | tee "$e2e_log"
+  wait "$pid"
+  cat "$log"
+  _huestack_count "$e2e_log" "$dir"
+  _huestack_count "$log" "$dir"
 }
 
 # The closing line, "N passed, N failed" and ", N skipped" when some were;

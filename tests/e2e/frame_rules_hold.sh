@@ -14,24 +14,22 @@ game=${1:?usage: frame_rules_hold.sh /path/to/huestack WM}
 wm=${2:?usage: frame_rules_hold.sh /path/to/huestack WM}
 e2e_need xprop xwininfo wmctrl
 
-FAULTS=0
-fault() {
-  e2e_log "FAULT: $*"
-  FAULTS=$((FAULTS + 1))
-}
+# A fault is noted and the rows go on (fault, in lib.sh); the test fails at
+# its end.
 
 # What each manager offers for a maximise, beyond the title bar and
 # _NET_WM_STATE: its shortcuts, the keys of its window menu that pick
-# Maximise, and where its maximise button stands (pixels left of the frame's
-# right edge, on the title's middle row). Where a manager has none, none.
+# Maximise, and whether it draws a maximise button: the middle one of the
+# three at the right of its title bar (minimise, maximise, close), found on
+# the frame as it is drawn. Where a manager has none, none.
 shortcuts=() menu_keys=() max_button=
 case $wm in
-  openbox) menu_keys=(alt+space x); max_button=26 ;;
+  openbox) menu_keys=(alt+space x); max_button=1 ;;
   xfwm4) shortcuts=(alt+F10); menu_keys=(alt+space x) ;;
   # mutter alone draws no window menu; GNOME Shell's leaves out what a
   # window does not offer, which the shortcuts show as well.
   mutter | gnome-wayland) shortcuts=(super+Up alt+F10) ;;
-  kwin) shortcuts=(super+Prior); menu_keys=(alt+F3 x); max_button=54 ;;
+  kwin) shortcuts=(super+Prior); menu_keys=(alt+F3 x); max_button=1 ;;
 esac
 
 # place WID: where the window's client area stands on screen, and its size;
@@ -72,7 +70,6 @@ expect_in_place() {
     [ "$(place "$w")" = "${PLACE[$w]}" ] ||
       fault "[$row] ${NAME[$w]} is at $(place "$w") ($(net_wm_state "$w")), not ${PLACE[$w]}"
   done
-  e2e_screenshot "fault-$FAULTS.png"
   # The next rows start from the places as they were.
   for w in "${WATCHED[@]}"; do
     wmctrl -i -r "$w" -b remove,maximized_vert,maximized_horz 2>/dev/null
@@ -143,8 +140,11 @@ done
 expect_in_place "six title-bar double-clicks in a row"
 
 if [ -n "$max_button" ]; then
-  e2e_frame "$main"
-  e2e_mousemove $((ABS_X + ABS_W + EXT_R - max_button)) $((ABS_Y - (EXT_T + 1) / 2))
+  mapfile -t buttons < <(e2e_title_buttons "$main")
+  [ "${#buttons[@]}" -ge 3 ] ||
+    e2e_fail "$wm's title bar shows ${#buttons[@]} buttons at its right (${buttons[*]}), not minimise, maximise and close (see title-bar.png)"
+  e2e_log "the title bar's buttons, right to left: ${buttons[*]}; maximise at ${buttons[1]}"
+  e2e_mousemove ${buttons[1]}
   sleep "$E2E_CLICK_REST"
   for i in 1 2 3 4; do
     click_there 1
@@ -213,13 +213,13 @@ drag_rows() {
 }
 
 e2e_wait_keyboard "$main"
-e2e_menu alt+o Return
+e2e_pick "Options>High Scores"
 e2e_wait_window "High Scores"
 watch_window "$GAME_WID" "High Scores"
 drag_rows "$GAME_WID"
 
 e2e_focus "$main"
-e2e_menu alt+h Down Return
+e2e_pick "Help>How to Play"
 e2e_wait_window "How to Play Huestack"
 watch_window "$GAME_WID" "How to Play"
 e2e_settled_screenshot secondary-windows.png

@@ -24,24 +24,15 @@ game=${1:?usage: keyboard_follows_top.sh /path/to/huestack [openbox|xfwm4|mutter
 wm=${2:-none}
 shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
+scripted=$E2E_SCRIPTED_GAME
+[ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
 e2e_need xprop xwininfo
 
-# A fault is noted and the table goes on, so that one run names every row
-# that goes wrong; the test fails at its end.
-FAULTS=0
-ROW=
-fault() {
-  e2e_log "FAULT [$ROW]: $*"
-  FAULTS=$((FAULTS + 1))
-  e2e_screenshot "fault-$FAULTS-$ROW.png"
-}
+# A fault is noted and the table goes on (fault, in lib.sh), so that one run
+# names every row that goes wrong; the test fails at its end.
 
 # --- Reading the X server ------------------------------------------------------
 
-hex() { printf '0x%x' "$1"; }
-pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
-title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
-describe() { if [ -n "$1" ]; then printf '"%s" (%s)' "$(title_of "$1")" "$1"; else printf 'no window'; fi; }
 
 # The game's windows as the manager stacks them, bottom to top. xfwm4 writes
 # its stacking only once it has restacked a window; until then its list of
@@ -58,31 +49,19 @@ game_stack() {
     [ -n "$list" ] || list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p')
   fi
   for w in ${list//,/ }; do
-    [ "$(pid_of "$w")" = "$GAME_PID" ] && hex "$w" && echo
+    [ "$(e2e_pid_of "$w")" = "$GAME_PID" ] && e2e_hex "$w" && echo
   done
 }
 top_window() { game_stack | tail -n 1; }
-# The window that has the keyboard, as the manager tells it, or the server
-# without one; empty for none.
-active_window() {
-  local w
-  if [ "$wm" = none ]; then
-    w=$(xdotool getwindowfocus 2>/dev/null)
-  else
-    w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-  fi
-  [ -n "$w" ] && [ "$((w))" -gt 0 ] && hex "$w"
-}
-stack_text() { game_stack | while read -r w; do describe "$w"; printf ' '; done; }
+stack_text() { game_stack | while read -r w; do e2e_describe "$w"; printf ' '; done; }
 
-# The window of the game with exactly this title, or the box of that title.
-titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_titled_up() { e2e_game_running && [ -n "$(titled "$1")" ]; }
-# wait_titled VARIABLE TITLE: waits for the window or box of that title and
-# sets VARIABLE to it.
+# wait_titled VARIABLE TITLE [ALSO...]: waits for the window or box of that
+# title and sets VARIABLE to it; fails as soon as the game shows another
+# (but the windows titled ALSO) instead.
 wait_titled() {
-  e2e_until 5 _titled_up "$2" || e2e_fail "[$ROW] no window \"$2\" within 5 s"
-  printf -v "$1" '%s' "$(hex "$(titled "$2")")"
+  local variable=$1 title=$2; shift 2
+  e2e_wait_titled "$title" 5 "$@"
+  printf -v "$variable" '%s' "$(e2e_hex "$E2E_TITLED")"
 }
 _in_stack() { game_stack | grep -qx "$1"; }
 _out_of_stack() { ! _in_stack "$1"; }
@@ -90,7 +69,7 @@ _out_of_stack() { ! _in_stack "$1"; }
 _keyboard_on_top() {
   local top
   top=$(top_window)
-  [ -n "$top" ] && [ "$(active_window)" = "$top" ]
+  [ -n "$top" ] && [ "$(e2e_active_window)" = "$top" ]
 }
 # expect_keyboard_on_top WHAT: after WHAT, the game's top window has the
 # keyboard, and still has it a little later, when the manager has made any
@@ -100,7 +79,7 @@ expect_keyboard_on_top() {
     sleep 0.3
     _keyboard_on_top && return 0
   fi
-  fault "after $1 the keyboard is with $(describe "$(active_window)"), while the top window is $(describe "$(top_window)") (stack, bottom to top: $(stack_text))"
+  fault "after $1 the keyboard is with $(e2e_describe "$(e2e_active_window)"), while the top window is $(e2e_describe "$(top_window)") (stack, bottom to top: $(stack_text))"
   return 1
 }
 
@@ -126,11 +105,19 @@ click_close_button() {
 # or No beside Yes), found on the screen as the outline that stands out
 # darker than the box's ground, 20 pixels in from its right edge.
 click_rightmost_button() {
-  local crop=$E2E_TMP/box.png place
   e2e_frame "${1:-$CLOSING}"
+  # A box that has just been mapped may not be drawn yet (its ground still
+  # black on a busy machine): the screen is looked at again until it shows
+  # the button.
+  e2e_until 5 _rightmost_button || e2e_fail "[$ROW] no button found in the box ($SHOT)"
+  click_at $((ABS_X + ${BUTTON% *})) $((ABS_Y + ${BUTTON#* }))
+}
+# Sets BUTTON to "X Y" in the box ABS_X... from a settled screenshot.
+_rightmost_button() {
+  local crop=$E2E_TMP/box.png
   e2e_settled_screenshot "box-$ROW.png"
   convert "$SHOT" -crop "${ABS_W}x${ABS_H}+$ABS_X+$ABS_Y" +repage "$crop" || e2e_fail "convert could not crop the box"
-  place=$(convert "$crop" -colorspace Gray -depth 8 txt:- | awk -F'[ ,:()]+' '
+  BUTTON=$(convert "$crop" -colorspace Gray -depth 8 txt:- | awk -F'[ ,:()]+' '
     NR > 1 { g[$1 "," $2] = $4; if ($1 > W) W = $1; if ($2 > H) H = $2 }
     function dark(x, y) { return ground - g[x "," y] > 40 }
     END {
@@ -144,8 +131,7 @@ click_rightmost_button() {
       for (xx = W; xx >= 0 && !dark(xx, mid); xx--) ;
       if (y < 0 || xx < 0) exit 1
       print xx - 10, mid
-    }') || e2e_fail "[$ROW] no button found in the box ($SHOT)"
-  click_at $((ABS_X + ${place% *})) $((ABS_Y + ${place#* }))
+    }')
 }
 
 # Plays every block into the left column until the game is over; ends when a
@@ -153,7 +139,7 @@ click_rightmost_button() {
 play_to_game_over() {
   local presses=0
   e2e_key alt+n
-  until [ -n "$(titled "Game Over")" ]; do
+  until [ -n "$(e2e_titled "Game Over")" ]; do
     e2e_game_running || e2e_fail "[$ROW] the game ended during play (see game.log)"
     [ "$presses" -lt 80 ] || e2e_fail "[$ROW] no game over after $presses drops"
     e2e_key 4 4 4 5
@@ -167,18 +153,16 @@ play_to_game_over() {
 # may take a place in the top ten, comes over How to Play; No answers it.
 how_to_play_at_game_over() {
   local parent
-  # Options > Demo > Fast.
-  e2e_menu alt+o Down Down Right Return
+  e2e_pick "Options>Demo>Fast"
   how_to_play || return 1
   HELP=$CLOSING
-  # A fast demo drops a block every 50 ms and plays about 600 blocks, but one
-  # game in a hundred goes past 1,900 and one in a thousand past 2,700 (two
-  # minutes and more, longer on a loaded machine): wait as long as any does.
-  e2e_until 600 _titled_up "Game Over" || { fault "the fast demo did not end within ten minutes"; return 1; }
+  # The row's test build plays a fast demo of 241 blocks, one every 50 ms:
+  # about 12 s, on a loaded machine longer.
+  e2e_wait_titled "Game Over" 90
   wait_titled GAME_OVER_BOX "Game Over"
   parent=$(xprop -id "$GAME_OVER_BOX" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
   [ -n "$parent" ] && [ "$((parent))" -eq "$((HELP))" ] ||
-    fault "the question at game over came over $(describe "$parent"), not How to Play"
+    fault "the question at game over came over $(e2e_describe "$parent"), not How to Play"
   expect_keyboard_on_top "the question at game over opened" || return 1
   after_the_game_over_box n
 }
@@ -202,7 +186,7 @@ game_over_windows() {
 after_the_game_over_box() {
   e2e_key "$1"
   e2e_until 5 _out_of_stack "$GAME_OVER_BOX" || e2e_fail "[$ROW] the box of the game over did not close on $1"
-  wait_titled SUBTOTALS "Sub Totals"
+  wait_titled SUBTOTALS "Sub Totals" "High Scores"
   wait_titled SCORES "High Scores"
   CLOSING=$SUBTOTALS
   expect_keyboard_on_top "the box of the game over answered with $1"
@@ -220,13 +204,13 @@ game_over_high_scores() {
 # High Scores opened from the menu, the main window clicked over it, and
 # High Scores opened again from the menu.
 high_scores_again() {
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   wait_titled SCORES "High Scores"
   expect_keyboard_on_top "High Scores opened from the menu" || return 1
   click_main
-  [ "$(top_window)" = "$(hex "$main")" ] || fault "a click on the main window left $(describe "$(top_window)") on top"
+  [ "$(top_window)" = "$(e2e_hex "$main")" ] || fault "a click on the main window left $(e2e_describe "$(top_window)") on top"
   expect_keyboard_on_top "a click on the main window" || return 1
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   e2e_until 3 _keyboard_on_top || true
   [ "$(top_window)" = "$SCORES" ] || fault "High Scores opened again is not on top (stack: $(stack_text))"
   expect_keyboard_on_top "High Scores opened again from the menu"
@@ -238,28 +222,28 @@ clear_scores_question() {
 }
 
 ask_clear_scores() {
-  e2e_menu alt+f Return
+  e2e_pick "File>Clear Scores" "High Scores"
   wait_titled CLOSING "Clear Scores"
   expect_keyboard_on_top "the Clear Scores question opened"
 }
 
 # The question asked in High Scores opened from the menu once.
 clear_scores_over_high_scores() {
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   wait_titled SCORES "High Scores"
   expect_keyboard_on_top "High Scores opened from the menu" || return 1
   ask_clear_scores
 }
 
 how_to_play() {
-  e2e_menu alt+h Down Return
+  e2e_pick "Help>How to Play"
   wait_titled CLOSING "How to Play Huestack"
   expect_keyboard_on_top "How to Play opened"
 }
 
 # How to Play over High Scores, both opened from the menu of the main window.
 how_to_play_over_high_scores() {
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   wait_titled SCORES "High Scores"
   click_main
   expect_keyboard_on_top "a click on the main window" || return 1
@@ -268,7 +252,7 @@ how_to_play_over_high_scores() {
 
 # The about box, opened from the main window clicked over High Scores.
 about_box() {
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   wait_titled SCORES "High Scores"
   click_main
   expect_keyboard_on_top "a click on the main window" || return 1
@@ -276,19 +260,24 @@ about_box() {
 }
 
 about_box_over_main() {
-  e2e_menu alt+h Return
+  e2e_pick "Help>About Game"
   wait_titled CLOSING "About the Game"
   expect_keyboard_on_top "the about box opened"
 }
 
 # --- The table ----------------------------------------------------------------------
 # name | what brings the game to the closing | the closing | what the row needs
-# ("manager": a frame to click, or a click that brings a window up)
+# ("manager": a frame to click, or a click that brings a window up) | the
+# program: the game itself, or "scripted [COLOURS]", its test build whose
+# blocks all come in column 0 in the colours given, for the rows that play a
+# game to its end: a player's game is over after 15 drops, and a fast demo
+# with 431452236 after 241 blocks, in about 12 s (long enough for How to
+# Play to be up before it ends).
 ROWS=(
-  "game-over-by-keys|game_over_windows|key_escape|"
-  "game-over-over-how-to-play|how_to_play_at_game_over|key_escape|"
-  "sub-totals-by-close-button|game_over_windows|click_close_button|manager"
-  "high-scores-by-back|game_over_high_scores|menu_back|"
+  "game-over-by-keys|game_over_windows|key_escape||scripted"
+  "game-over-over-how-to-play|how_to_play_at_game_over|key_escape||scripted 431452236"
+  "sub-totals-by-close-button|game_over_windows|click_close_button|manager|scripted"
+  "high-scores-by-back|game_over_high_scores|menu_back||scripted"
   "clear-scores-no-by-key|clear_scores_question|key_n|manager"
   "clear-scores-no-by-mouse|clear_scores_question|click_rightmost_button|manager"
   "clear-scores-no-over-high-scores|clear_scores_over_high_scores|key_n|"
@@ -302,7 +291,7 @@ ROWS=(
 key_escape() { e2e_key Escape; }
 key_n() { e2e_key n; }
 key_return() { e2e_key Return; }
-menu_back() { e2e_menu alt+f Down Return; }
+menu_back() { e2e_pick "File>Back" "High Scores"; }
 # A click in the free strip along the left edge of How to Play.
 click_left_strip() {
   e2e_frame "$CLOSING"
@@ -319,8 +308,8 @@ escape_down_the_stack() {
     steps=$((steps + 1))
     expect_keyboard_on_top "$1" || return 1
     top=$(top_window)
-    name=$(title_of "$top")
-    if [ "$top" = "$(hex "$main")" ]; then
+    name=$(e2e_title_of "$top")
+    if [ "$top" = "$(e2e_hex "$main")" ]; then
       if [ "$ROW" = game-over-by-keys ]; then
         e2e_key alt+n
         sleep 0.5
@@ -336,11 +325,11 @@ escape_down_the_stack() {
     fi
     e2e_key Escape
     if ! e2e_until 5 _out_of_stack "$top"; then
-      e2e_game_running || { fault "Escape meant for $(describe "$top") ended the program"; return 1; }
-      fault "Escape did not close the top window $(describe "$top")"
+      e2e_game_running || { fault "Escape meant for $(e2e_describe "$top") ended the program"; return 1; }
+      fault "Escape did not close the top window $(e2e_describe "$top")"
       return 1
     fi
-    e2e_game_running || { fault "Escape in $(describe "$top") ended the program"; return 1; }
+    e2e_game_running || { fault "Escape in $(e2e_describe "$top") ended the program"; return 1; }
     e2e_log "[$ROW] Escape closed \"$name\""
     set -- "Escape in \"$name\""
   done
@@ -349,8 +338,10 @@ escape_down_the_stack() {
 
 # A fresh game with an empty table, its main window on top with the keyboard.
 start_game() {
+  local program colours
+  read -r program colours <<<"$1"
   rm -rf "$E2E_TMP/home/data/huestack"
-  e2e_start_game "$game"
+  if [ "$program" = scripted ]; then e2e_start_game "$scripted" ${colours:+"$colours"}; else e2e_start_game "$game"; fi
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
   main=$GAME_WID
   # The game takes the keyboard itself, on a bare X server too.
@@ -359,12 +350,12 @@ start_game() {
 
 run_row() {
   local prepare=$1 close=$2 closing_name
-  start_game
+  start_game "$3"
   "$prepare" || { stop_game; return; }
-  closing_name=$(title_of "$CLOSING")
+  closing_name=$(e2e_title_of "$CLOSING")
   "$close"
   if ! e2e_until 5 _out_of_stack "$CLOSING"; then
-    fault "$close did not close $(describe "$CLOSING")"
+    fault "$close did not close $(e2e_describe "$CLOSING")"
     stop_game
     return
   fi
@@ -382,11 +373,11 @@ stop_game() {
 
 e2e_start_desktop "$wm"
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r ROW prepare close needs <<<"$row"
+  IFS='|' read -r ROW prepare close needs program <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
   [ "$needs" = manager ] && [ "$wm" = none ] && continue
   e2e_log "--- $ROW"
-  run_row "$prepare" "$close"
+  run_row "$prepare" "$close" "$program"
 done
 where=${wm/#none/a bare X server}
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS closings under $where left the keyboard away from the top window (see FAULT above)"

@@ -7,10 +7,13 @@
 #                                      # Wayland compositor, the game on its Xwayland)
 #   e2e_start_desktop [WM]             # both: a display, and the manager when one is named
 #   e2e_start_game /path/to/huestack   # private HOME and data folder; sets GAME_PID
-#   e2e_wait_window                    # sets GAME_WID, focuses it
+#                                      # ($E2E_SCRIPTED_GAME: the test build, spawns from a list)
+#   e2e_wait_window                    # sets GAME_WID once it has the keyboard
+#   e2e_wait_titled "High Scores" 5    # sets E2E_TITLED; fails if another window came instead
 #   e2e_focus WID                      # gives a window the keyboard, waits until it has it
 #   e2e_wait_keyboard WID              # waits until a window has the keyboard, gives it nothing
-#   e2e_menu alt+o Down Return         # opens a menu, waits for it, picks an item
+#   e2e_pick "Options>Demo>Fast"       # picks a menu item by its text, with the keyboard
+#   e2e_menu alt+o Down Return         # opens a menu, waits for it, sends the keys
 #   e2e_key alt+n
 #   e2e_click X Y                      # a click of the left button at a screen pixel
 #   e2e_drag X Y DX DY                 # pressed at X,Y, moved by DX,DY, released
@@ -19,6 +22,9 @@
 #   e2e_screenshot new-game.png        # sets SHOT to the path of the PNG
 #   e2e_settled_screenshot menu.png    # the same, once the screen has stopped changing
 #   e2e_frame WID                      # client area and frame extents on screen
+#   e2e_title_buttons WID              # the buttons of its title bar, as drawn
+#   fault "what went wrong"            # noted (FAULTS), with a screenshot; the test goes on
+#   e2e_active_window; e2e_titled TITLE; e2e_title_of WID; e2e_pid_of WID; e2e_describe WID
 #   e2e_pixel "$SHOT" X Y              # prints RRGGBB of one screen pixel
 #   e2e_wait_exit 5                    # sets GAME_STATUS, or fails
 #
@@ -36,6 +42,26 @@
 # when a test fails).
 
 set -uo pipefail
+
+# The test desktops are the tests' own, not the session's the tests were
+# started from: what a player's or a contributor's desktop sets for its own
+# programs (the session's kind and bus, Qt's theme, style and scaling, an
+# input method, GTK's modules, other folders of settings and fonts) is
+# cleared here, so that the managers and the game start as on a machine
+# with no desktop running. What a test sets afterwards stays.
+for _e2e_variable in XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+  GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION KDE_SESSION_VERSION KDE_SESSION_UID SESSION_MANAGER \
+  DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+  QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_IM_MODULE GTK_IM_MODULE XMODIFIERS \
+  GTK_MODULES GTK_THEME XDG_CONFIG_DIRS XDG_DATA_DIRS FONTCONFIG_FILE FONTCONFIG_PATH WAYLAND_DISPLAY; do
+  unset "$_e2e_variable"
+done
+unset _e2e_variable
+
+# The game's test build (tests/e2e/scripted_main.cpp), which ctest names;
+# run by hand, the one built beside the game given as the script's first
+# argument.
+E2E_SCRIPTED_GAME=${E2E_SCRIPTED_GAME:-$(dirname "${1:-.}")/tests/e2e/huestack-scripted}
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/huestack-e2e.XXXXXX")
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$E2E_TMP/artifacts}
@@ -89,18 +115,26 @@ e2e_cleanup() {
     kill "$GAME_PID" 2>/dev/null
     e2e_until 2 _e2e_gone "$GAME_PID" || kill -9 "$GAME_PID" 2>/dev/null
   fi
-  local pid
+  local pid group groups=()
   [ -n "$E2E_DESK_PID" ] && kill "$E2E_DESK_PID" 2>/dev/null
   for pid in "${E2E_STOP_PIDS[@]}"; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
+  # The manager and everything it started (its D-Bus session and the
+  # services that session started) end before their display: a manager
+  # that loses its display may crash, and one restarted by its crash handler
+  # would come up on the next test's display of the same number.
+  # (A service that makes a process group of its own, as GNOME Shell's
+  # input method daemon does, is still in the manager's session.)
+  [ -f "$E2E_TMP/wm-groups" ] && mapfile -t groups <"$E2E_TMP/wm-groups"
+  for group in "${groups[@]}"; do kill -TERM -- "-$group" $(_e2e_session_pids "$group") 2>/dev/null; done
+  for group in "${groups[@]}"; do e2e_until 3 _e2e_session_gone "$group"; done
   if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
   fi
-  # The window manager ends with its display; its D-Bus session (xfwm4)
-  # ends with it.
+  for group in "${groups[@]}"; do kill -KILL -- "-$group" $(_e2e_session_pids "$group") 2>/dev/null; done
   if [ -n "$WM_PID" ]; then
     e2e_until 3 _e2e_gone "$WM_PID" || kill "$WM_PID" 2>/dev/null
     wait "$WM_PID" 2>/dev/null
@@ -116,6 +150,9 @@ trap e2e_cleanup EXIT
 trap 'exit 1' INT TERM
 
 _e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+# The processes of the session SID (a manager's, made by _e2e_in_home).
+_e2e_session_pids() { ps -eo pid=,sid= 2>/dev/null | awk -v sid="$1" '$2 == sid { print $1 }'; }
+_e2e_session_gone() { [ -z "$(_e2e_session_pids "$1")" ]; }
 
 e2e_need() {
   local tool
@@ -154,10 +191,31 @@ _e2e_private_home() {
   chmod 700 "$E2E_TMP/runtime"
 }
 
-# Runs a command with the test's private home and folders.
+# The managers' fonts: the machine's fonts.conf, and DejaVu Sans (installed
+# with the game) as the sans-serif face whatever the machine prefers, so
+# that every title is drawn in the same face on a minimal machine and on a
+# desktop that brings other fonts (Noto, which fontconfig would prefer).
+_e2e_manager_fonts() {
+  [ -f "$E2E_TMP/fonts.conf" ] && return 0
+  cat >"$E2E_TMP/fonts.conf" <<'FONTS'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <alias binding="strong"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="strong"><family>Sans Serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="strong"><family>sans</family><prefer><family>DejaVu Sans</family></prefer></alias>
+</fontconfig>
+FONTS
+}
+
+# Runs a manager with the test's private home and folders, in a process
+# group of its own (noted in wm-groups), which the cleanup ends whole.
 _e2e_in_home() {
-  env HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
-    XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 "$@"
+  _e2e_manager_fonts
+  setsid sh -c 'echo $$ >>"$0"; exec "$@"' "$E2E_TMP/wm-groups" env HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
+    XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" NO_AT_BRIDGE=1 \
+    FONTCONFIG_FILE="$E2E_TMP/fonts.conf" "$@"
 }
 
 _e2e_wm_running() {
@@ -207,7 +265,9 @@ e2e_start_wm() {
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     mutter)
       _e2e_wm_need mutter dbus-run-session
-      _e2e_in_home dbus-run-session -- mutter --x11 --replace --sm-disable \
+      # Its settings from the private home, as GNOME Shell's (below).
+      _e2e_shell_settings
+      _e2e_in_home env GSETTINGS_BACKEND=keyfile dbus-run-session -- mutter --x11 --replace --sm-disable \
         >"$E2E_ARTIFACTS/wm.log" 2>&1 & ;;
     kwin)
       _e2e_wm_need kwin_x11 dbus-run-session
@@ -220,18 +280,25 @@ e2e_start_wm() {
       # title in a different shade in every frame width: fully hinted text
       # (KWin's alone) stands on whole pixels, so a title drawn on a wide
       # frame can be found, pixel for pixel, on a narrow one.
-      cat >"$E2E_TMP/kwin-fonts.conf" <<'FONTS'
+      _e2e_manager_fonts
+      cat >"$E2E_TMP/kwin-fonts.conf" <<FONTS
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <include ignore_missing="yes">$E2E_TMP/fonts.conf</include>
   <match target="font">
     <edit name="hinting" mode="assign"><bool>true</bool></edit>
     <edit name="hintstyle" mode="assign"><const>hintfull</const></edit>
   </match>
 </fontconfig>
 FONTS
+      # Qt's own theme and style, not Plasma's, which a desktop with the
+      # Plasma integration would load: its fonts and sizes move the frame's
+      # buttons and change its titles.
+      # No crash handler (KDE_DEBUG): KDE's would show its dialog over the
+      # game's windows, or start KWin again after a crash.
       _e2e_in_home env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
+        QT_QPA_PLATFORMTHEME=generic QT_STYLE_OVERRIDE=Fusion KDE_DEBUG=1 \
         KWIN_COMPOSE=N FONTCONFIG_FILE="$E2E_TMP/kwin-fonts.conf" \
         dbus-run-session -- kwin_x11 --replace >"$E2E_ARTIFACTS/wm.log" 2>&1 &
       E2E_CLICK_REST=0.4 ;;
@@ -257,18 +324,32 @@ e2e_start_desktop() {
 
 # --- GNOME Shell as a Wayland compositor -----------------------------------------
 
-# Settings of the shell's own, read from the private home (GLib's keyfile
-# backend, so no dconf service is needed): no animations, which only slow a
-# test; no notification banners, which would lie over the game's windows
-# (the shell tells root, at start, that it is root); no hot corner, which
-# the pointer passes on its way to a place (see gnome_input.py); a flat
-# pointer, so that a move goes exactly as far as asked.
+# Settings of the shell's own (and mutter's), read from the private home
+# (GLib's keyfile backend, so no dconf service is needed and none of the
+# machine's settings counts): the fonts and the title bar's buttons as
+# GNOME's defaults have them (Cantarell comes with GNOME Shell), written
+# down so that no setting of the machine's moves them; no welcome tour and
+# no extensions; no animations, which only slow a test; no notification
+# banners, which would lie over the game's windows (the shell tells root,
+# at start, that it is root); no hot corner, which the pointer passes on its
+# way to a place (see gnome_input.py); a flat pointer, so that a move goes
+# exactly as far as asked.
 _e2e_shell_settings() {
   mkdir -p "$E2E_TMP/home/config/glib-2.0/settings"
   cat >"$E2E_TMP/home/config/glib-2.0/settings/keyfile" <<'KEYFILE'
 [org/gnome/desktop/interface]
 enable-animations=false
 enable-hot-corners=false
+font-name='Cantarell 11'
+
+[org/gnome/desktop/wm/preferences]
+titlebar-font='Cantarell Bold 11'
+titlebar-uses-system-font=false
+button-layout='appmenu:close'
+
+[org/gnome/shell]
+welcome-dialog-last-shown-version='999'
+disable-user-extensions=true
 
 [org/gnome/desktop/peripherals/mouse]
 accel-profile='flat'
@@ -363,11 +444,19 @@ _e2e_start_gnome_wayland() {
   e2e_until 20 _e2e_shell_answers || _e2e_wm_failed
   _e2e_start_desk
   E2E_WAYLAND=1
-  # The shell starts in its overview; Escape leaves it, as a player does.
-  if ! _e2e_shell_overview_closed; then
+  # The shell starts in its overview, once its start-up is complete (which
+  # it says in its log; on a busy machine seconds after it answers on the
+  # bus): Escape leaves it, as a player does. An Escape sent before would
+  # be lost, and the overview would come up over the game.
+  e2e_until 60 grep -q 'GNOME Shell started at' "$E2E_ARTIFACTS/wm.log" ||
+    e2e_fail "$WM_NAME did not finish its start-up within 60 s (see wm.log)"
+  local tries
+  for tries in 1 2 3; do
+    _e2e_shell_overview_closed && break
     e2e_key Escape
-    e2e_until 5 _e2e_shell_overview_closed || e2e_fail "$WM_NAME stayed in its overview after Escape"
-  fi
+    e2e_until 5 _e2e_shell_overview_closed
+  done
+  _e2e_shell_overview_closed || e2e_fail "$WM_NAME stayed in its overview after Escape"
   e2e_log "$WM_NAME is the Wayland compositor; the game goes on its Xwayland $DISPLAY"
 }
 
@@ -406,16 +495,16 @@ _e2e_desk() {
   esac
 }
 
-# e2e_start_game BINARY: the game with a home and data folder of its own, so
-# that no test sees or changes the player's high scores.
+# e2e_start_game BINARY [ARG...]: the game with a home and data folder of its
+# own, so that no test sees or changes the player's high scores.
 e2e_start_game() {
-  local binary=$1
+  local binary=$1; shift
   [ -x "$binary" ] || e2e_fail "no game program at $binary"
   _e2e_private_home
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \
     HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/data" XDG_CONFIG_HOME="$E2E_TMP/home/config" \
     XDG_CACHE_HOME="$E2E_TMP/home/cache" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
-    "$binary" >"$E2E_ARTIFACTS/game.log" 2>&1 &
+    "$binary" "$@" >"$E2E_ARTIFACTS/game.log" 2>&1 &
   GAME_PID=$!
   e2e_log "game started (pid $GAME_PID)"
 }
@@ -464,16 +553,95 @@ e2e_wait_keyboard() {
       e2e_fail "window $1 did not get the keyboard (it is with $(xdotool getwindowfocus getwindowname 2>/dev/null))"; }
 }
 
+# The game's mapped windows, one a line; and those of them that were there
+# before the last menu pick (E2E_BEFORE), when nothing was typed or clicked
+# since (E2E_ACTIONS counts the keys and clicks): a wait right after a pick
+# does not count them as newly shown, any other wait those there when it
+# began.
+_e2e_game_windows() { xdotool search --all --onlyvisible --pid "$GAME_PID" 2>/dev/null; }
+E2E_BEFORE=
+E2E_BEFORE_ACTIONS=-1
+E2E_ACTIONS=0
+
+# _e2e_shown_instead TITLE [ALSO...]: prints the window or box that the game
+# has shown since E2E_BEFORE and that is none of those awaited: a window with
+# a title of its own, not a menu or a tooltip.
+_e2e_shown_instead() {
+  local w title want
+  for w in $(_e2e_game_windows); do
+    grep -qxF "$w" <<<"$E2E_BEFORE" && continue
+    title=$(e2e_title_of "$w")
+    [ -n "$title" ] || continue
+    for want in "$@"; do [ "$title" = "$want" ] && continue 2; done
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -qE 'MENU|TOOLTIP|COMBO|DND|NOTIFICATION' && continue
+    e2e_describe "$(e2e_hex "$w")"
+    return 0
+  done
+  return 1
+}
+
+# e2e_wait_titled TITLE [SECONDS] [ALSO...]: waits for the game's window or
+# box of that title and sets E2E_TITLED to it; fails as soon as the game
+# shows another one instead (windows titled ALSO may come up beside it).
+e2e_wait_titled() {
+  local title=$1 seconds=${2:-5} instead deadline; shift $(($# < 2 ? $# : 2))
+  [ "$E2E_BEFORE_ACTIONS" -eq "$E2E_ACTIONS" ] || E2E_BEFORE=$(_e2e_game_windows)
+  deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
+  until E2E_TITLED=$(e2e_titled "$title") && [ -n "$E2E_TITLED" ]; do
+    e2e_game_running || e2e_fail "the game ended while \"$title\" was awaited (see game.log)"
+    if instead=$(_e2e_shown_instead "$title" "$@"); then
+      e2e_fail "the game showed $instead where \"$title\" was awaited"
+    fi
+    [ "$(date +%s%N)" -lt "$deadline" ] || e2e_fail "no window \"$title\" within $seconds s"
+    sleep 0.1
+  done
+  E2E_BEFORE_ACTIONS=-1
+}
+
 # e2e_wait_window [TITLE] [SECONDS]: waits for the game's window to be mapped
 # and to have the keyboard, which the game takes itself (on a bare X server
-# too): the test never gives it.
+# too): the test never gives it. Fails as soon as the game shows another
+# window instead.
 e2e_wait_window() {
   local title=${1:-Huestack} seconds=${2:-15}
-  e2e_until "$seconds" _e2e_find_window "$title" ||
-    { e2e_game_running || e2e_fail "the game ended before its window \"$title\" appeared (see game.log)"
-      e2e_fail "no window \"$title\" within $seconds s"; }
+  e2e_wait_titled "$title" "$seconds"
+  GAME_WID=$E2E_TITLED
   e2e_wait_keyboard "$GAME_WID"
   e2e_log "window \"$title\" is $GAME_WID"
+}
+
+# --- Faults and the small readers of the X server ---------------------------------
+
+# fault WHAT: a fault is noted (in the row ROW, when a table sets it) with a
+# screenshot, and the test goes on, so that one run names every fault; the
+# test fails at its end when FAULTS is not 0.
+FAULTS=0
+ROW=
+fault() {
+  FAULTS=$((FAULTS + 1))
+  if [ -n "$ROW" ]; then e2e_log "FAULT [$ROW]: $*"; else e2e_log "FAULT: $*"; fi
+  _e2e_grab "$E2E_ARTIFACTS/fault-$FAULTS${ROW:+-$ROW}.png" ||
+    e2e_log "(no screenshot for fault $FAULTS)"
+}
+
+e2e_hex() { printf '0x%x' "$1"; }
+e2e_pid_of() { xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p'; }
+e2e_title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
+# e2e_describe WID: "Title" (0x...), or "no window" for none.
+e2e_describe() { if [ -n "$1" ]; then printf '"%s" (%s)' "$(e2e_title_of "$1")" "$1"; else printf 'no window'; fi; }
+# e2e_titled TITLE: the game's mapped window or box of exactly that title.
+e2e_titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
+e2e_titled_up() { e2e_game_running && [ -n "$(e2e_titled "$1")" ]; }
+# e2e_active_window: the window with the keyboard as the manager tells it
+# (_NET_ACTIVE_WINDOW), or the server without a manager; nothing for none.
+e2e_active_window() {
+  local w
+  if [ -n "$WM_PID" ]; then
+    w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+  else
+    w=$(xdotool getwindowfocus 2>/dev/null)
+  fi
+  [ -n "$w" ] && [ "$((w))" -gt 0 ] && e2e_hex "$w"
 }
 
 # The number of mapped windows of the game: menus and boxes count as well.
@@ -484,16 +652,56 @@ _e2e_more_windows_than() { [ "$(e2e_visible_windows)" -gt "$1" ]; }
 # waits for its popup, then sends the keys that pick the item.
 e2e_menu() {
   local open=$1 before; shift
+  E2E_BEFORE=$(_e2e_game_windows)
   before=$(e2e_visible_windows)
   e2e_key "$open"
   e2e_until 5 _e2e_more_windows_than "$before" || e2e_fail "$open opened no menu"
   [ "$#" -gt 0 ] && e2e_key "$@"
+  E2E_BEFORE_ACTIONS=$E2E_ACTIONS
+}
+
+# The game's menus, one item a line: window, path, keys (see
+# tests/e2e/scripted_main.cpp), read once a test from the game's own windows
+# through its test build.
+_e2e_menus() {
+  [ -s "$E2E_TMP/menus.txt" ] && return 0
+  local lister=${E2E_SCRIPTED_GAME:-}
+  [ -n "$lister" ] && [ -x "$lister" ] ||
+    e2e_fail "no test build of the game to read its menus from (E2E_SCRIPTED_GAME=${lister:-unset}; ctest sets it)"
+  mkdir -p "$E2E_TMP/menu-home"
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen HOME="$E2E_TMP/menu-home" XDG_DATA_HOME="$E2E_TMP/menu-home" \
+    XDG_CONFIG_HOME="$E2E_TMP/menu-home" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    "$lister" --menus >"$E2E_TMP/menus.txt" 2>"$E2E_ARTIFACTS/menus.log" && [ -s "$E2E_TMP/menus.txt" ] ||
+    e2e_fail "the test build could not list the game's menus (see menus.log)"
+}
+
+# e2e_menu_keys PATH [WINDOW]: the keys that pick the menu item PATH
+# ("Options>Demo>Fast", the captions as shown, without their access marks)
+# in the window titled WINDOW (default: the main window, "Huestack").
+e2e_menu_keys() {
+  local path=$1 window=${2:-Huestack} keys
+  _e2e_menus
+  keys=$(awk -F'\t' -v w="$window" -v p="$path" '$1 == w && $2 == p { print $3; exit }' "$E2E_TMP/menus.txt")
+  [ -n "$keys" ] || e2e_fail "the menus of \"$window\" have no item \"$path\"; they have: $(awk -F'\t' -v w="$window" \
+    '$1 == w { printf "%s\"%s\"", n++ ? ", " : "", $2 }' "$E2E_TMP/menus.txt")"
+  printf '%s\n' "$keys"
+}
+
+# e2e_pick PATH [WINDOW]: picks a menu item by its text, as a player does
+# with the keyboard: the menu's access letter, then the arrows and Return.
+e2e_pick() {
+  local keys
+  keys=$(e2e_menu_keys "$@") || exit 1
+  # shellcheck disable=SC2086 # one key a word
+  set -- $keys
+  if [ "$#" -gt 1 ]; then e2e_menu "$@"; else e2e_key "$1"; fi
 }
 
 # e2e_key KEY...: xdotool key names (alt+n, Escape, 4, space), sent to the
 # focused window as a real keyboard would: through XTEST, or through the
 # compositor on Wayland.
 e2e_key() {
+  E2E_ACTIONS=$((E2E_ACTIONS + 1))
   if [ -n "$E2E_WAYLAND" ]; then
     _e2e_desk key "$@" >/dev/null || e2e_fail "the compositor did not take the keys $*"
     # As xdotool's --delay, after the last key too.
@@ -515,6 +723,7 @@ e2e_mousemove() {
   fi
 }
 e2e_mousedown() {
+  E2E_ACTIONS=$((E2E_ACTIONS + 1))
   if [ -n "$E2E_WAYLAND" ]; then
     _e2e_desk down "${1:-1}" >/dev/null || e2e_fail "the compositor did not press button ${1:-1}"
   else
@@ -658,4 +867,50 @@ e2e_wait_exit() {
   GAME_STATUS=0
   wait "$GAME_PID" || GAME_STATUS=$?
   GAME_PID=
+}
+
+# e2e_title_buttons WID: the buttons on the right half of the window's title
+# bar, found in a screenshot of the frame itself rather than at places
+# measured once (a manager's theme, its fonts and its settings move them):
+# prints the middle of each, "X Y" in screen pixels, the rightmost first.
+# A button is a stretch of columns in which some pixel of the title bar's
+# middle rows differs from the ground of its row (the colour most of that
+# row has); stretches closer than 3 pixels are one button.
+e2e_title_buttons() {
+  local crop=$E2E_ARTIFACTS/title-bar.png x0 y0 w h
+  e2e_frame "$1"
+  [ "$EXT_T" -gt 4 ] || return 0
+  x0=$((ABS_X + ABS_W * 2 / 3))
+  w=$((ABS_X + ABS_W - x0))
+  y0=$((ABS_Y - EXT_T + EXT_T / 4))
+  h=$((EXT_T / 2))
+  e2e_grab_crop "${w}x${h}+$x0+$y0" "$crop"
+  convert "$crop" -depth 8 txt:- | awk -F'[ ,:]+' -v x0="$x0" -v y="$((y0 + h / 2))" '
+    NR > 1 { c[$1, $2] = $NF; n[$2, $NF]++; if ($1 > W) W = $1; if ($2 > H) H = $2 }
+    END {
+      for (r = 0; r <= H; r++) {
+        best = 0
+        for (k in n) { split(k, p, SUBSEP); if (p[1] == r && n[k] > best) { best = n[k]; ground[r] = p[2] } }
+      }
+      for (x = 0; x <= W; x++) {
+        ink[x] = 0
+        for (r = 0; r <= H; r++) if (c[x, r] != ground[r]) { ink[x] = 1; break }
+      }
+      # From the right: each stretch of ink, gaps under 3 columns bridged.
+      x = W
+      while (x >= 0) {
+        while (x >= 0 && !ink[x]) x--
+        if (x < 0) break
+        right = x
+        for (;;) {
+          while (x >= 0 && ink[x]) x--
+          gap = 0
+          while (x - gap >= 0 && !ink[x - gap] && gap < 3) gap++
+          if (x - gap >= 0 && ink[x - gap] && gap < 3) { x -= gap; continue }
+          break
+        }
+        left = x + 1
+        if (right - left >= 3) print x0 + int((left + right) / 2), y
+      }
+    }'
 }

@@ -15,14 +15,14 @@ light_yellow=FFFF80
 # Windows of the game by their exact title. xdotool's search matches ANY of
 # its conditions unless told --all, which would find the main window by its
 # process alone.
-_titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_window_gone() { [ -z "$(_titled "$1")" ]; }
-_window_shown() { e2e_game_running && GAME_WID=$(_titled "$1") && [ -n "$GAME_WID" ]; }
+_window_gone() { [ -z "$(e2e_titled "$1")" ]; }
 # wait_titled TITLE: sets GAME_WID to that window once it has the keyboard,
 # which the game gives to a window it opens and, when a window closes, to
-# the one left on top; the test never gives it.
+# the one left on top; the test never gives it. The game showing another
+# window instead fails it at once.
 wait_titled() {
-  e2e_until 5 _window_shown "$1" || e2e_fail "no window \"$1\" within 5 s"
+  e2e_wait_titled "$1" 5
+  GAME_WID=$E2E_TITLED
   e2e_wait_keyboard "$GAME_WID"
   e2e_log "window \"$1\" is $GAME_WID and has the keyboard"
 }
@@ -55,7 +55,7 @@ e2e_start_game "$game"
 e2e_wait_window Huestack
 
 # --- Sub Totals: Options, second item --------------------------------------
-e2e_menu alt+o Down Return
+e2e_pick "Options>Sub Totals"
 wait_titled "Sub Totals"
 # 5220 x 3270 twips at left 2130, top 2010.
 expect_geometry 142 134 348 218
@@ -73,7 +73,7 @@ e2e_game_running || e2e_fail "Escape in Sub Totals reached the game and ended it
 
 # --- How to Play: Help, second item -----------------------------------------
 wait_titled Huestack
-e2e_menu alt+h Down Return
+e2e_pick "Help>How to Play"
 wait_titled "How to Play Huestack"
 # 4185 x 3435 twips at left 2610, top 765.
 expect_geometry 174 51 279 229

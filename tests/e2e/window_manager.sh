@@ -11,14 +11,9 @@ game=${1:?$usage}
 wm=${2:?$usage}
 e2e_need xprop xwininfo wmctrl compare
 
-# A fault of the windows is noted and the test goes on, so that one run names
-# every fault; the test fails at its end. Anything that stops the test from
-# going on fails it at once (e2e_fail).
-FAULTS=0
-fault() {
-  e2e_log "FAULT: $*"
-  FAULTS=$((FAULTS + 1))
-}
+# A fault of the windows is noted and the test goes on (fault, in lib.sh), so
+# that one run names every fault; the test fails at its end. Anything that
+# stops the test from going on fails it at once (e2e_fail).
 
 MOTIF_MOVE=0x04
 MOTIF_MAXIMISE=0x10
@@ -238,7 +233,7 @@ e2e_log "a maximise asked of $wm left the main window at $normal (half a second 
 
 # --- About: the box shows its whole title ---------------------------------------------
 expect_keyboard "$main" "a maximise"
-e2e_menu alt+h Return
+e2e_pick "Help>About Game"
 about=$(wait_box "About the Game")
 e2e_settled_screenshot about.png
 expect_whole_title "$about" "About the Game"
@@ -247,7 +242,7 @@ wait_box_gone "About the Game"
 
 # --- How to Play: stays where it opens ------------------------------------------------
 expect_keyboard "$main" "the about box closed"
-e2e_menu alt+h Down Return
+e2e_pick "Help>How to Play"
 help=$(wait_window "How to Play Huestack")
 expect_icon_name "$help"
 e2e_settled_screenshot how-to-play.png
@@ -258,7 +253,7 @@ e2e_until 5 _window_gone "How to Play Huestack" || e2e_fail "Escape did not clos
 
 # --- Sub Totals: can be moved, which shows that a drag works here ---------------------
 expect_keyboard "$main" "How to Play closed"
-e2e_menu alt+o Down Return
+e2e_pick "Options>Sub Totals"
 subtotals=$(wait_window "Sub Totals")
 expect_icon_name "$subtotals"
 expect_drag_moves "$subtotals" "Sub Totals"
@@ -268,7 +263,7 @@ expect_drag_moves "$subtotals" "Sub Totals"
 e2e_client_origin "$main"
 click_at $((CLIENT_X + 150)) $((CLIENT_Y + 8))
 expect_keyboard "$main" "a click on the main window"
-e2e_menu alt+o Return
+e2e_pick "Options>High Scores"
 scores=$(wait_window "High Scores")
 expect_icon_name "$scores"
 is_transient "$scores" && fault "High Scores is transient for $(xprop -id "$scores" WM_TRANSIENT_FOR)"
@@ -284,10 +279,10 @@ e2e_log "a click on the main window brought it over High Scores"
 # Clear Scores asks first; No keeps the table. High Scores, opened again
 # from the menu, has the keyboard, and has it again after the No.
 expect_keyboard "$main" "a click on the main window"
-e2e_menu alt+o Return
+e2e_pick "Options>High Scores"
 e2e_until 3 is_top "$scores" || fault "High Scores opened again is not on top ($(stacking | tr '\n' ' '))"
 expect_keyboard "$scores" "High Scores opened again"
-e2e_menu alt+f Return
+e2e_pick "File>Clear Scores" "High Scores"
 clear=$(wait_box "Clear Scores")
 expect_whole_title "$clear" "Clear Scores"
 e2e_settled_screenshot clear-scores.png
