@@ -94,9 +94,8 @@ save_tree() { reader tree >"$E2E_ARTIFACTS/$1" || e2e_fail "the reader could not
 score_read() { reader counters | sed -n 's/^Current Score\tCurrent Score: \([0-9]*\)$/\1/p'; }
 _score_above() { local s; s=$(score_read); [ -n "$s" ] && [ "$s" -gt "$1" ]; }
 
-_titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_name_box_up() { [ -n "$(_titled 'Game Over')" ]; }
-_window_gone() { [ -z "$(_titled "$1")" ]; }
+_name_box_up() { [ -n "$(e2e_titled 'Game Over')" ]; }
+_window_gone() { [ -z "$(e2e_titled "$1")" ]; }
 
 e2e_start_desktop "$wm"
 start_accessibility_bus
@@ -177,7 +176,7 @@ done
 expect_heard $'accessible-name\tpanel\tGame over' "\"Game over\" at the end of the game"
 e2e_until 5 _window_read $'dialog\tGame Over' ||
   e2e_fail "the name box is not read as a dialog \"Game Over\": $(reader windows | tr '\t\n' ' |')"
-e2e_wait_keyboard "$(_titled 'Game Over')"
+e2e_wait_keyboard "$(e2e_titled 'Game Over')"
 # A name typed with the reader on is stored as typed. (Any drop key of the
 # last batch that reached the box once it was up is the box's: all of it is
 # replaced.)
@@ -205,21 +204,21 @@ save_tree tree-game-over.txt
 
 # --- How to Play and the about box ---------------------------------------------------
 # Sub Totals over High Scores over the main window: each closes on Escape.
-e2e_wait_keyboard "$(_titled 'Sub Totals')"
+e2e_wait_keyboard "$(e2e_titled 'Sub Totals')"
 e2e_key Escape
-e2e_wait_keyboard "$(_titled 'High Scores')"
+e2e_wait_keyboard "$(e2e_titled 'High Scores')"
 e2e_key Escape
 e2e_wait_keyboard "$main"
-e2e_menu alt+h Down Return
+e2e_pick "Help>How to Play"
 e2e_until 10 _window_read $'frame\tHow to Play Huestack' || e2e_fail "How to Play is not read as a frame"
-e2e_wait_keyboard "$(_titled 'How to Play Huestack')"
+e2e_wait_keyboard "$(e2e_titled 'How to Play Huestack')"
 e2e_key Escape
 e2e_wait_keyboard "$main"
-e2e_menu alt+h Return
+e2e_pick "Help>About Game"
 e2e_until 10 _window_read $'alert\tAbout the Game' || e2e_until 1 _window_read $'dialog\tAbout the Game' ||
   e2e_fail "the about box is not read as a box \"About the Game\": $(reader windows | tr '\t\n' ' |')"
 expect_no_leaks "with the about box open"
-e2e_wait_keyboard "$(_titled 'About the Game')"
+e2e_wait_keyboard "$(e2e_titled 'About the Game')"
 e2e_key Return
 e2e_until 5 _window_gone 'About the Game' || e2e_fail "the about box did not close on Return"
 

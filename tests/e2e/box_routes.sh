@@ -36,33 +36,11 @@ shift $(($# < 2 ? $# : 2))
 only_rows=("$@")
 e2e_need xprop xwininfo xev wmctrl compare
 
-FAULTS=0
-ROW=
 ROUTE=
-fault() {
-  e2e_log "FAULT [$ROW${ROUTE:+ / $ROUTE}]: $*"
-  FAULTS=$((FAULTS + 1))
-  e2e_screenshot "fault-$FAULTS-$ROW${ROUTE:+-$ROUTE}.png"
-}
-
-hex() { printf '0x%x' "$1"; }
-title_of() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = "\(.*\)"$/\1/p'; }
-titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_titled_up() { e2e_game_running && [ -n "$(titled "$1")" ]; }
 wait_titled() {
-  e2e_until "${3:-5}" _titled_up "$2" || e2e_fail "[$ROW] no window \"$2\" within ${3:-5} s"
-  printf -v "$1" '%s' "$(hex "$(titled "$2")")"
+  e2e_until "${3:-5}" e2e_titled_up "$2" || e2e_fail "[$ROW] no window \"$2\" within ${3:-5} s"
+  printf -v "$1" '%s' "$(e2e_hex "$(e2e_titled "$2")")"
 }
-active_window() {
-  local w
-  if [ "$wm" = none ]; then
-    w=$(xdotool getwindowfocus 2>/dev/null)
-  else
-    w=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
-  fi
-  [ -n "$w" ] && [ "$((w))" -gt 0 ] && hex "$w"
-}
-describe() { if [ -n "$1" ]; then printf '"%s" (%s)' "$(title_of "$1")" "$1"; else printf 'no window'; fi; }
 exists() { xwininfo -id "$1" >/dev/null 2>&1; }
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # The game's windows as the manager stacks them, bottom to top (the
@@ -76,10 +54,10 @@ game_stack() {
     [ -n "$list" ] || list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p')
   fi
   for w in ${list//,/ }; do
-    [ "$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')" = "$GAME_PID" ] && mapped "$w" && hex "$w" && echo
+    [ "$(e2e_pid_of "$w")" = "$GAME_PID" ] && mapped "$w" && e2e_hex "$w" && echo
   done
 }
-_has_keyboard() { [ "$(active_window)" = "$(hex "$1")" ]; }
+_has_keyboard() { [ "$(e2e_active_window)" = "$(e2e_hex "$1")" ]; }
 
 # --- The other program -----------------------------------------------------------
 
@@ -91,7 +69,7 @@ start_other_program() {
 }
 _other_up() {
   OTHER=$(xdotool search --all --onlyvisible --name '^Event Tester$' 2>/dev/null | head -n 1)
-  [ -n "$OTHER" ] && OTHER=$(hex "$OTHER")
+  [ -n "$OTHER" ] && OTHER=$(e2e_hex "$OTHER")
 }
 # The player clicks into the other program (without a manager the test
 # gives it the keyboard: no one else would).
@@ -99,7 +77,7 @@ go_to_other_program() {
   e2e_frame "$OTHER"
   e2e_click $((ABS_X + ABS_W / 2)) $((ABS_Y + ABS_H / 2))
   [ "$wm" = none ] && xdotool windowfocus "$OTHER" 2>/dev/null
-  e2e_until 5 _has_keyboard "$OTHER" || { fault "a click on the other program left the keyboard with $(describe "$(active_window)")"; return 1; }
+  e2e_until 5 _has_keyboard "$OTHER" || { fault "a click on the other program left the keyboard with $(e2e_describe "$(e2e_active_window)")"; return 1; }
 }
 
 # --- The main window as the player sees it -------------------------------------------
@@ -130,7 +108,6 @@ same_well() {
   cp "$now" "$E2E_ARTIFACTS/well-$ROW-$ROUTE.png"
   return 1
 }
-visible_count() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
 
 # --- Bringing a box up ---------------------------------------------------------------
 
@@ -147,12 +124,12 @@ foreground_box() {
 # A fast demo that ends while the player types into the other program: its
 # question at game over waits in the background.
 background_box() {
-  e2e_menu alt+o Down Down Right Return
+  e2e_pick "Options>Demo>Fast"
   go_to_other_program || return 1
   local typed=0
-  until _titled_up "Game Over"; do
+  until e2e_titled_up "Game Over"; do
     e2e_game_running || e2e_fail "[$ROW] the game ended during the demo (see game.log)"
-    [ "$typed" -lt 2400 ] || { fault "the fast demo did not end within ten minutes"; return 1; }
+    [ "$typed" -lt 450 ] || { fault "the fast demo did not end within 90 s"; return 1; }
     e2e_key x
     typed=$((typed + 1))
     sleep 0.2
@@ -179,7 +156,7 @@ close_button() {
 _iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 minimise() {
   xdotool windowminimize "$1" 2>/dev/null
-  e2e_until 5 _iconic "$1" || { e2e_log "[$ROW / $ROUTE] $(describe "$1") was not minimised (the manager may refuse it)"; return 0; }
+  e2e_until 5 _iconic "$1" || { e2e_log "[$ROW / $ROUTE] $(e2e_describe "$1") was not minimised (the manager may refuse it)"; return 0; }
 }
 activate_main() { wmctrl -i -a "$MAIN"; }
 
@@ -229,19 +206,19 @@ check_after_route() {
   if ! e2e_game_running; then fault "the program ended with the box unanswered"; return 1; fi
   exists "$BOX" || { fault "the box has gone without an answer"; return 1; }
   if ! e2e_until 5 _has_keyboard "$BOX"; then
-    fault "the box does not have the keyboard: $(describe "$(active_window)") has it"
+    fault "the box does not have the keyboard: $(e2e_describe "$(e2e_active_window)") has it"
     # The box back with the keyboard for the next route, as a player would.
     wmctrl -i -a "$BOX" 2>/dev/null
     e2e_until 5 _has_keyboard "$BOX" || return 1
   fi
   sleep 0.3
-  [ "$(visible_count)" -le "$WINDOWS" ] || fault "a window of the game opened: $(visible_count) are up, $WINDOWS were"
+  [ "$(e2e_visible_windows)" -le "$WINDOWS" ] || fault "a window of the game opened: $(e2e_visible_windows) are up, $WINDOWS were"
   same_well || fault "the well or the counters changed under the box"
 }
 
 run_routes() {
   local route name do needs
-  WINDOWS=$(visible_count)
+  WINDOWS=$(e2e_visible_windows)
   well_shot "$E2E_TMP/well-before.png"
   BEFORE=$E2E_TMP/well-before.png
   for route in "${ROUTES[@]}"; do
@@ -274,7 +251,7 @@ returns() {
       click_main_focus) click_main; xdotool windowfocus "$MAIN" ;;
     esac
     e2e_until 5 _has_keyboard "$BOX" ||
-      fault "return $n ($way): the keyboard is with $(describe "$(active_window)"), not the box"
+      fault "return $n ($way): the keyboard is with $(e2e_describe "$(e2e_active_window)"), not the box"
   done
   e2e_log "[$ROW] $n returns"
 }
@@ -307,11 +284,11 @@ row_background() {
   local scores subtotals
   wait_titled subtotals "Sub Totals"
   wait_titled scores "High Scores"
-  e2e_until 5 _has_keyboard "$subtotals" || fault "Sub Totals does not have the keyboard after the box closed: $(describe "$(active_window)") has it"
+  e2e_until 5 _has_keyboard "$subtotals" || fault "Sub Totals does not have the keyboard after the box closed: $(e2e_describe "$(e2e_active_window)") has it"
   local stack
   stack=$(game_stack | tr '\n' ' ')
   case " $stack" in
-    *" $(hex "$MAIN") "*"$scores"*"$subtotals"*) ;;
+    *" $(e2e_hex "$MAIN") "*"$scores"*"$subtotals"*) ;;
     *) fault "High Scores and Sub Totals do not stand over the main window (stack, bottom to top: $stack)" ;;
   esac
 }
@@ -340,7 +317,7 @@ row_lone_alt() {
     cell=$(corner_cell) || return
   done
   local before
-  before=$(visible_count)
+  before=$(e2e_visible_windows)
   e2e_key "$alt"
   e2e_key space
   sleep 0.5
@@ -348,7 +325,7 @@ row_lone_alt() {
   e2e_key "$alt"
   e2e_key o
   sleep 0.5
-  [ "$(visible_count)" -le "$before" ] || fault "$alt then o opened a menu nobody asked for"
+  [ "$(e2e_visible_windows)" -le "$before" ] || fault "$alt then o opened a menu nobody asked for"
   e2e_key Escape Escape
 }
 
@@ -362,33 +339,44 @@ row_click_under_box() {
   e2e_key n
   e2e_until 5 _gone_box || { fault "the cheat question did not close"; return; }
   local presses=0 name
-  until [ -n "$(titled "Game Over")" ]; do
+  until [ -n "$(e2e_titled "Game Over")" ]; do
     e2e_game_running || e2e_fail "[$ROW] the game ended during play (see game.log)"
     [ "$presses" -lt 80 ] || e2e_fail "[$ROW] no game over after $presses drops"
     e2e_key 4 4 4 5
     presses=$((presses + 1))
   done
   wait_titled name "Game Over"
-  e2e_until 5 _has_keyboard "$name" || fault "the name box opened without the keyboard: $(describe "$(active_window)") has it"
+  e2e_until 5 _has_keyboard "$name" || fault "the name box opened without the keyboard: $(e2e_describe "$(e2e_active_window)") has it"
   e2e_key ctrl+a K a y Return
-  e2e_until 5 _titled_up "Sub Totals" || fault "no Sub Totals after the name"
+  e2e_until 5 e2e_titled_up "Sub Totals" || fault "no Sub Totals after the name"
   local file=$E2E_TMP/home/data/huestack/DroplingHighScore.dat
   grep -q 'Kay' "$file" 2>/dev/null || fault "the name typed was not stored ($(od -c "$file" 2>/dev/null | head -n 2 | tr -s ' '))"
 }
 
+# name | the row | the program: the game itself, or "scripted COLOURS", its
+# test build whose blocks all come in column 0 in the colours given, so
+# that the fast demo of the background box ends when it is known to (after
+# 241 blocks, about 12 s: time enough for the player to be away), not by
+# chance in seconds or minutes.
 ROWS=(
-  "foreground-box|row_foreground"
-  "background-box|row_background"
-  "lone-alt|row_lone_alt"
-  "click-under-box|row_click_under_box"
+  "foreground-box|row_foreground|game"
+  "background-box|row_background|scripted 431452236"
+  "lone-alt|row_lone_alt|game"
+  "click-under-box|row_click_under_box|game"
 )
 
+scripted=$E2E_SCRIPTED_GAME
+[ -x "$scripted" ] || e2e_fail "no test build of the game at $scripted (it is built with the tests)"
+
+# start_game PROGRAM: the game (or its test build, see ROWS), which takes the
+# keyboard as it opens, on a bare server too.
 start_game() {
   rm -rf "$E2E_TMP/home/data/huestack"
-  e2e_start_game "$game"
+  local program colours
+  read -r program colours <<<"$1"
+  if [ "$program" = scripted ]; then e2e_start_game "$scripted" ${colours:+"$colours"}; else e2e_start_game "$game"; fi
   e2e_until 15 _e2e_find_window Huestack || e2e_fail "[$ROW] no main window within 15 s"
-  MAIN=$(hex "$GAME_WID")
-  [ "$wm" = none ] && xdotool windowfocus "$MAIN"
+  MAIN=$(e2e_hex "$GAME_WID")
   e2e_until 5 _has_keyboard "$MAIN" || e2e_fail "[$ROW] the main window did not get the keyboard when it opened"
 }
 stop_game() {
@@ -401,10 +389,10 @@ stop_game() {
 e2e_start_desktop "$wm"
 start_other_program
 for row in "${ROWS[@]}"; do
-  IFS='|' read -r ROW run <<<"$row"
+  IFS='|' read -r ROW run program <<<"$row"
   if [ "${#only_rows[@]}" -gt 0 ] && [[ " ${only_rows[*]} " != *" $ROW "* ]]; then continue; fi
   e2e_log "--- $ROW"
-  start_game
+  start_game "$program"
   "$run"
   stop_game
 done

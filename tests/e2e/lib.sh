@@ -612,15 +612,16 @@ e2e_wait_window() {
 
 # --- Faults and the small readers of the X server ---------------------------------
 
-# fault WHAT: a fault is noted (in the row ROW, when a table sets it) with a
-# screenshot, and the test goes on, so that one run names every fault; the
-# test fails at its end when FAULTS is not 0.
+# fault WHAT: a fault is noted (in the row ROW and its route ROUTE, when a
+# table sets them) with a screenshot, and the test goes on, so that one run
+# names every fault; the test fails at its end when FAULTS is not 0.
 FAULTS=0
 ROW=
 fault() {
   FAULTS=$((FAULTS + 1))
-  if [ -n "$ROW" ]; then e2e_log "FAULT [$ROW]: $*"; else e2e_log "FAULT: $*"; fi
-  _e2e_grab "$E2E_ARTIFACTS/fault-$FAULTS${ROW:+-$ROW}.png" ||
+  local where=$ROW${ROUTE:+ / $ROUTE}
+  if [ -n "$where" ]; then e2e_log "FAULT [$where]: $*"; else e2e_log "FAULT: $*"; fi
+  _e2e_grab "$E2E_ARTIFACTS/fault-$FAULTS${ROW:+-$ROW}${ROUTE:+-$ROUTE}.png" ||
     e2e_log "(no screenshot for fault $FAULTS)"
 }
 

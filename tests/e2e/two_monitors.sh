@@ -60,9 +60,8 @@ set_monitors() {
   e2e_log "monitors: $(tr '\n' ' ' <<<"$monitors")"
 }
 
-_titled() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name "^$1\$" 2>/dev/null | head -n 1; }
-_window_shown() { e2e_game_running && WID=$(_titled "$1") && [ -n "$WID" ]; }
-_window_gone() { [ -z "$(_titled "$1")" ]; }
+_window_shown() { e2e_game_running && WID=$(e2e_titled "$1") && [ -n "$WID" ]; }
+_window_gone() { [ -z "$(e2e_titled "$1")" ]; }
 
 # frame_place WID: prints the top-left corner of the window's frame on the
 # screen (the window itself on a bare server).
@@ -94,13 +93,13 @@ expect_window() {
 # at their places counted from X,Y, the corner of a monitor.
 expect_secondary_windows() {
   local x y
-  e2e_menu alt+o Return
+  e2e_pick "Options>High Scores"
   read -r x y <<<"$high_scores_place"
   expect_window "High Scores" $(($1 + x)) $(($2 + y))
-  e2e_menu alt+o Down Return
+  e2e_pick "Options>Sub Totals"
   read -r x y <<<"$sub_totals_place"
   expect_window "Sub Totals" $(($1 + x)) $(($2 + y))
-  e2e_menu alt+h Down Return
+  e2e_pick "Help>How to Play"
   read -r x y <<<"$how_to_play_place"
   expect_window "How to Play Huestack" $(($1 + x)) $(($2 + y))
 }
