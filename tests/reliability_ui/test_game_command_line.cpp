@@ -4,14 +4,15 @@
 // title, rings its bell, moves its cursor or turns the line's direction.
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,21 +194,27 @@ TEST(GameCommandLine, APlatformThatCannotStartIsNamedWithItsReason) {
 
 // An X server that takes the connection and never answers (stopped, hung,
 // or a host that swallows the packets) does not keep the game waiting.
-// Here a listener on the loopback that accepts nothing stands in for it.
+// Here a listener that accepts nothing stands in for it, on the local
+// socket a display of that number is looked for at first (the abstract one,
+// which needs no network: the package's build has none, not even the
+// loopback).
 TEST(GameCommandLine, ADisplayThatDoesNotAnswerIsTold) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int number = 50;  // display n listens on TCP port 6000 + n
-    for (; number < 100; ++number) {
-        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socklen_t length = 0;
+    int number = 50;
+    for (; number < 1000; ++number) {
+        const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+        std::memset(address.sun_path, 0, sizeof address.sun_path);
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0) break;
     }
-    ASSERT_LT(number, 100) << "no free port for a display";
+    ASSERT_LT(number, 1000) << "no free display number";
     ASSERT_EQ(::listen(listener, 4), 0);
-    const std::string display = "127.0.0.1:" + std::to_string(number);
+    const std::string display = ":" + std::to_string(number);
     const GameRun run = Game("huestack", {}, {{"DISPLAY", display}});
     ::close(listener);
     EXPECT_EQ(run.signal, 0);
