@@ -17,7 +17,8 @@ HUESTACK_PLAY_PACKAGES=(
 # What testing adds (./scripts/test, ./scripts/soak): everything the Debian
 # package's build needs (the icons for an install are rendered with
 # rsvg-convert), GoogleTest and Google Benchmark, a virtual X server and the
-# tools that drive and look at it, window managers and Wayland compositors
+# tools that drive and look at it (xrandr among them, which makes two
+# monitors of one screen), window managers and Wayland compositors
 # (openbox, Xfce's xfwm4, GNOME's mutter, KDE's KWin with its Breeze frames,
 # GNOME Shell with Xwayland, Weston), what plays keys and screenshots through
 # GNOME Shell (python3-gi, gdbus, pgrep), python3 for the package's own test
@@ -29,7 +30,7 @@ HUESTACK_PLAY_PACKAGES=(
 HUESTACK_TEST_PACKAGES=(
   "${HUESTACK_PLAY_PACKAGES[@]}"
   git librsvg2-bin libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   openbox xfwm4 dbus-daemon wmctrl weston qt6-wayland
   mutter kwin-x11 kwin-style-breeze gnome-shell xwayland python3-gi libglib2.0-bin procps python3
   desktop-file-utils appstream dpkg-dev file fontconfig

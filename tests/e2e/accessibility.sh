@@ -192,7 +192,7 @@ mapfile -t lines <<<"$table"
 [ "${lines[0]}" = $'#\tName\tScore\tLevel' ] || e2e_fail "the table's headers read \"${lines[0]}\""
 [ "${#lines[@]}" -eq 5 ] || e2e_fail "the table reads ${#lines[@]} lines, not the header and four entries"
 [ "${lines[1]}" = $'1\tAda\t50000\t3' ] || e2e_fail "the first entry reads \"${lines[1]}\", not Ada's"
-grep -qxE $'[2-4]\tZo\u00eb\t2500\t2' <<<"$table" || e2e_fail "no entry reads Zoë's 2500 at level 2"
+grep -qxE $'[2-4]\tZo\xc3\xab\t2500\t2' <<<"$table" || e2e_fail "no entry reads Zoë's 2500 at level 2"
 grep -qxE $'[2-4]\tBob\t900\t1' <<<"$table" || e2e_fail "no entry reads Bob's 900 at level 1"
 grep -qxE $'[2-4]\tReader\t[0-9]+\t[0-9]+' <<<"$table" ||
   e2e_fail "the game just played is not among the entries under the name typed, Reader"

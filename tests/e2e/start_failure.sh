@@ -19,6 +19,13 @@ trap 'status=$?; rm -rf "$player_home"; (exit $status); e2e_cleanup' EXIT
 if [ "$(id -u)" -eq 0 ]; then
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   chown 65534:65534 "$player_home"
+  # A build under a folder closed to others (root's home) is out of
+  # nobody's reach: the player runs a copy of the program (it needs no file
+  # of the build beside it).
+  if ! "${as_player[@]}" test -x "$game"; then
+    install -m 755 "$game" "$player_home/huestack" || e2e_fail "cannot copy $game for user nobody"
+    game=$player_home/huestack
+  fi
   "${as_player[@]}" test -x "$game" || e2e_skip "user nobody cannot reach $game"
 fi
 
