@@ -257,13 +257,6 @@ start_game() {
   ROW_WINDOWS=$(_e2e_game_windows)
 }
 
-stop_game() {
-  e2e_game_running && kill "$GAME_PID" 2>/dev/null
-  e2e_until 3 _e2e_game_ended || kill -9 "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
-  GAME_PID=
-}
-
 e2e_start_desktop "$wm"
 start_other_program
 for row in "${ROWS[@]}"; do
@@ -279,7 +272,7 @@ for row in "${ROWS[@]}"; do
       type_in_other_program "$typing"
     fi
   fi
-  stop_game
+  e2e_stop_game
 done
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults under $wm while the player was in another program (see FAULT above)"
 echo "PASS ($wm): every key reached the other program, and no window of the game came over it"

@@ -379,12 +379,6 @@ start_game() {
   MAIN=$(e2e_hex "$GAME_WID")
   e2e_until 5 _has_keyboard "$MAIN" || e2e_fail "[$ROW] the main window did not get the keyboard when it opened"
 }
-stop_game() {
-  e2e_game_running && kill "$GAME_PID" 2>/dev/null
-  e2e_until 3 _e2e_game_ended || kill -9 "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
-  GAME_PID=
-}
 
 e2e_start_desktop "$wm"
 start_other_program
@@ -394,7 +388,7 @@ for row in "${ROWS[@]}"; do
   e2e_log "--- $ROW"
   start_game "$program"
   "$run"
-  stop_game
+  e2e_stop_game
 done
 where=${wm/#none/a bare X server}
 [ "$FAULTS" -eq 0 ] || e2e_fail "$FAULTS faults under $where (see FAULT above)"

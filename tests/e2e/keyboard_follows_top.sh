@@ -351,23 +351,16 @@ start_game() {
 run_row() {
   local prepare=$1 close=$2 closing_name
   start_game "$3"
-  "$prepare" || { stop_game; return; }
+  "$prepare" || { e2e_stop_game; return; }
   closing_name=$(e2e_title_of "$CLOSING")
   "$close"
   if ! e2e_until 5 _out_of_stack "$CLOSING"; then
     fault "$close did not close $(e2e_describe "$CLOSING")"
-    stop_game
+    e2e_stop_game
     return
   fi
   e2e_log "[$ROW] $close closed \"$closing_name\""
-  escape_down_the_stack "$close in \"$closing_name\"" || stop_game
-  GAME_PID=
-}
-
-stop_game() {
-  e2e_game_running && kill "$GAME_PID" 2>/dev/null
-  e2e_until 3 _e2e_game_ended || kill -9 "$GAME_PID" 2>/dev/null
-  wait "$GAME_PID" 2>/dev/null
+  escape_down_the_stack "$close in \"$closing_name\"" || e2e_stop_game
   GAME_PID=
 }
 

@@ -27,6 +27,7 @@
 #   e2e_active_window; e2e_titled TITLE; e2e_title_of WID; e2e_pid_of WID; e2e_describe WID
 #   e2e_pixel "$SHOT" X Y              # prints RRGGBB of one screen pixel
 #   e2e_wait_exit 5                    # sets GAME_STATUS, or fails
+#   e2e_stop_game                      # ends a row's game, killed when it will not go
 #
 # The e2e_ functions fail the test themselves (exit 1), except the two that
 # print (e2e_pixel, e2e_pixels): call those as v=$(e2e_pixel ...) || exit 1.
@@ -860,6 +861,15 @@ e2e_pixels() {
 }
 
 _e2e_game_ended() { ! e2e_game_running; }
+
+# e2e_stop_game: ends the game a row started (killed outright when it does
+# not go within 3 s) and forgets it.
+e2e_stop_game() {
+  e2e_game_running && kill "$GAME_PID" 2>/dev/null
+  e2e_until 3 _e2e_game_ended || kill -9 "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=
+}
 
 # e2e_wait_exit SECONDS: waits for the game to end; sets GAME_STATUS to its
 # exit status.
