@@ -57,7 +57,10 @@ write_scores() {
   mkdir -p "$(dirname "$score_file")"
   /usr/bin/python3 - "$score_file" <<'PY' || e2e_fail "could not write the score file"
 import struct, sys
-records = [("Ada", 50000, 3), ("Zo\u00eb", 2500, 2), ("Bob", 900, 1)]
+# Bob's 100 lies below any game brought to its end (15 blocks and more at
+# 50 points each), so the game played here makes the table however its
+# blocks fall; below the lowest of a table, a score goes unrecorded.
+records = [("Ada", 50000, 3), ("Zo\u00eb", 2500, 2), ("Bob", 100, 1)]
 with open(sys.argv[1], "wb") as out:
     for name, score, level in records:
         out.write(struct.pack("<25sih", name.encode("cp1252").ljust(25, b" "), score, level))
@@ -193,7 +196,7 @@ mapfile -t lines <<<"$table"
 [ "${#lines[@]}" -eq 5 ] || e2e_fail "the table reads ${#lines[@]} lines, not the header and four entries"
 [ "${lines[1]}" = $'1\tAda\t50000\t3' ] || e2e_fail "the first entry reads \"${lines[1]}\", not Ada's"
 grep -qxE $'[2-4]\tZo\xc3\xab\t2500\t2' <<<"$table" || e2e_fail "no entry reads Zoë's 2500 at level 2"
-grep -qxE $'[2-4]\tBob\t900\t1' <<<"$table" || e2e_fail "no entry reads Bob's 900 at level 1"
+grep -qxE $'[2-4]\tBob\t100\t1' <<<"$table" || e2e_fail "no entry reads Bob's 100 at level 1"
 grep -qxE $'[2-4]\tReader\t[0-9]+\t[0-9]+' <<<"$table" ||
   e2e_fail "the game just played is not among the entries under the name typed, Reader"
 for i in 1 2 3 4; do
